@@ -1,0 +1,1 @@
+brovix_add_test(test_csv_import SOURCES test_csv_import.cpp LIBS brovix_catalog_import)

@@ -1,0 +1,11 @@
+# The command-line tool and the CSV import it is built from.
+find_library(CSV_LIBRARY NAMES csv REQUIRED)
+find_path(CSV_INCLUDE_DIR NAMES csv.h REQUIRED)
+
+add_library(brovix_catalog_import STATIC csv_import.cpp values.cpp)
+target_include_directories(brovix_catalog_import PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(brovix_catalog_import PRIVATE ${CSV_INCLUDE_DIR})
+target_link_libraries(brovix_catalog_import PRIVATE ${CSV_LIBRARY})
+
+add_executable(brovix-catalog main.cpp)
+target_link_libraries(brovix-catalog PRIVATE brovix_catalog_import brovix_catalog_writer)

@@ -1,0 +1,99 @@
+// brovix-catalog: turns a folder of CSV product feeds into a catalog file.
+
+#include "csv_import.h"
+#include "jet4_writer.h"
+#include "values.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kUsage = R"(Usage: brovix-catalog build [--password PASSWORD] [--force] OUT.mdb FOLDER
+
+Writes the catalog file OUT.mdb (Access 2000-2003 format) from the CSV files
+in FOLDER: one table per file, named after the file without ".csv".
+
+CSV files are UTF-8 (RFC 4180 quoting). The first line names the columns; a
+column name may end in ":type", one of text (the default, at most 255
+characters), memo, long, double, currency, datetime (YYYY-MM-DD[ HH:MM[:SS]])
+or yesno. An empty field without quotes is NULL; "" is empty text.
+
+Options:
+  --password PASSWORD  store a database password (at most 20 characters)
+  --force              replace OUT.mdb if it exists
+  -h, --help           show this help
+)";
+
+int usage_error(std::string_view message) {
+    std::cerr << "brovix-catalog: " << message << "\n"
+              << "Try 'brovix-catalog --help'.\n";
+    return 2;
+}
+
+int build(const std::vector<std::string_view>& args) {
+    brovix::catalog::DatabaseOptions options;
+    std::vector<std::string_view> operands;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--force") {
+            options.overwrite = true;
+        } else if (arg == "--password" || arg.starts_with("--password=")) {
+            if (arg == "--password" && i + 1 == args.size())
+                return usage_error("--password needs a value");
+            options.password = arg == "--password" ? std::string(args[++i]) : std::string(arg.substr(11));
+            const auto length = brovix::catalog::utf16_length(options.password);
+            if (!length || *length > brovix::catalog::kMaxPasswordLength)
+                return usage_error("the password must be valid text of at most 20 characters");
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            return usage_error("unknown option '" + std::string(arg) + "'");
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (operands.size() != 2)
+        return usage_error("build needs the catalog file and the folder of CSV files");
+
+    const std::filesystem::path out(operands[0]);
+    const std::filesystem::path folder(operands[1]);
+    if (!options.overwrite && std::filesystem::exists(std::filesystem::symlink_status(out))) {
+        std::cerr << "brovix-catalog: " << out.string() << " already exists; use --force to replace it\n";
+        return 1;
+    }
+    try {
+        const auto tables = brovix::catalog::read_csv_folder(folder);
+        brovix::catalog::write_database(out, tables, options);
+        std::size_t rows = 0;
+        for (const auto& table : tables)
+            rows += table.rows.size();
+        std::cout << "Wrote " << out.string() << ": " << tables.size() << (tables.size() == 1 ? " table, " : " tables, ")
+                  << rows << (rows == 1 ? " row\n" : " rows\n");
+        return 0;
+    } catch (const brovix::catalog::CsvError& e) {
+        std::cerr << "brovix-catalog: " << e.what() << "\n";
+    } catch (const brovix::catalog::WriteError& e) {
+        std::cerr << "brovix-catalog: " << out.string() << ": " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "brovix-catalog: " << e.what() << "\n";
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usage_error("no command given");
+    if (args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args[0] == "build")
+        return build({args.begin() + 1, args.end()});
+    return usage_error("unknown command '" + std::string(args[0]) + "'");
+}

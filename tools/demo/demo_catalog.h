@@ -1,0 +1,28 @@
+#pragma once
+
+#include "catalog_types.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace brovix::demo {
+
+/// The product link and photo address the retailer's feeds carry for a SKU,
+/// on the fictional affiliate and image hosts.
+std::string product_link(const std::string& sku);
+std::string photo_address(const std::string& sku);
+
+/// The demo catalog: the seventeen tables the browser reads, with fictional
+/// products and a few feed columns the browser ignores. Always the same.
+std::vector<catalog::Table> demo_catalog();
+
+/// A large catalog for benchmarks: the same seventeen tables and columns with
+/// `rows` generated products each. Always the same for the same `rows`.
+std::vector<catalog::Table> synthetic_catalog(std::size_t rows);
+
+/// The SKU column's value of every row of a catalog (brand tables included),
+/// in table order, for making one photo per product.
+std::vector<std::string> product_skus(const std::vector<catalog::Table>& tables);
+
+} // namespace brovix::demo
