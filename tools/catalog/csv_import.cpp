@@ -75,8 +75,8 @@ public:
         }
         if (m_row.size() != m_table.columns.size()) {
             fail(m_recordLine, std::nullopt,
-                 std::to_string(m_row.size()) + (m_row.size() == 1 ? " field" : " fields") + ", but the header has " +
-                     std::to_string(m_table.columns.size()));
+                 std::to_string(m_row.size()) + (m_row.size() == 1 ? " field" : " fields") +
+                     ", but the header has " + std::to_string(m_table.columns.size()));
             return;
         }
         m_table.rows.push_back(std::move(m_row));
@@ -118,7 +118,9 @@ private:
 extern "C" void on_field(void* data, std::size_t size, void* builder) {
     static_cast<TableBuilder*>(builder)->field(static_cast<const char*>(data), size);
 }
-extern "C" void on_record(int, void* builder) { static_cast<TableBuilder*>(builder)->endRecord(); }
+extern "C" void on_record(int, void* builder) {
+    static_cast<TableBuilder*>(builder)->endRecord();
+}
 
 std::string read_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -131,7 +133,9 @@ std::string read_file(const std::filesystem::path& file) {
     return std::move(content).str();
 }
 
-bool blank_line(std::string_view line) { return line.find_first_not_of("\r\n") == std::string_view::npos; }
+bool blank_line(std::string_view line) {
+    return line.find_first_not_of("\r\n") == std::string_view::npos;
+}
 
 } // namespace
 
@@ -149,14 +153,16 @@ Table read_csv_table(const std::filesystem::path& file) {
         const std::size_t end = std::min(content.find('\n', pos), content.size() - 1) + 1;
         const std::string_view chunk(content.data() + pos, end - pos);
         builder.startLine(++line, blank_line(chunk));
-        if (csv_parse(parser.get(), chunk.data(), chunk.size(), on_field, on_record, &builder) != chunk.size())
+        if (csv_parse(parser.get(), chunk.data(), chunk.size(), on_field, on_record, &builder) !=
+            chunk.size())
             builder.fail(line, std::nullopt,
                          "a closing quote must be followed by a comma or the end of the line (" +
                              std::string(csv_strerror(csv_error(parser.get()))) + ")");
         pos = end;
     }
     if (!builder.error() && csv_fini(parser.get(), on_field, on_record, &builder) != 0)
-        builder.fail(builder.recordLine(), std::nullopt, "quoted field not closed before the end of the file");
+        builder.fail(builder.recordLine(), std::nullopt,
+                     "quoted field not closed before the end of the file");
     if (builder.error())
         throw CsvError(*builder.error());
     if (!builder.hasHeader())

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage = R"(Usage: brovix-catalog build [--password PASSWORD] [--force] OUT.mdb FOLDER
+constexpr std::string_view kUsage =
+    R"(Usage: brovix-catalog build [--password PASSWORD] [--force] OUT.mdb FOLDER
 
 Writes the catalog file OUT.mdb (Access 2000-2003 format) from the CSV files
 in FOLDER: one table per file, named after the file without ".csv".
@@ -70,8 +71,9 @@ int build(const std::vector<std::string_view>& args) {
         std::size_t rows = 0;
         for (const auto& table : tables)
             rows += table.rows.size();
-        std::cout << "Wrote " << out.string() << ": " << tables.size() << (tables.size() == 1 ? " table, " : " tables, ")
-                  << rows << (rows == 1 ? " row\n" : " rows\n");
+        std::cout << "Wrote " << out.string() << ": " << tables.size()
+                  << (tables.size() == 1 ? " table, " : " tables, ") << rows
+                  << (rows == 1 ? " row\n" : " rows\n");
         return 0;
     } catch (const brovix::catalog::CsvError& e) {
         std::cerr << "brovix-catalog: " << e.what() << "\n";

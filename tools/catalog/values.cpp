@@ -37,7 +37,9 @@ std::string_view trim_blanks(std::string_view s) {
     return s;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 template <typename T> bool parse_whole(std::string_view s, T& out) {
     const auto* end = s.data() + s.size();
@@ -122,7 +124,8 @@ Value parse_date_time(std::string_view s) {
                          quoted(s));
     };
     const auto number = [&](std::size_t pos, std::size_t len, int& out) {
-        return pos + len <= s.size() && parse_whole(s.substr(pos, len), out) && s[pos] != '-' && s[pos] != '+';
+        return pos + len <= s.size() && parse_whole(s.substr(pos, len), out) && s[pos] != '-' &&
+               s[pos] != '+';
     };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!number(0, 4, year) || s.size() < 10 || s[4] != '-' || !number(5, 2, month) || s[7] != '-' ||
@@ -229,6 +232,8 @@ Value parse_value(ColumnType type, std::string_view text) {
         return std::string(text);
     }
     const std::string_view s = trim_blanks(text);
+    if (s.empty() && type == ColumnType::Boolean)
+        throw ValueError("a yes/no value cannot be empty: a Yes/No column has no NULL");
     if (s.empty())
         return std::monostate{};
     switch (type) {

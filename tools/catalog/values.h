@@ -31,7 +31,7 @@ Column parse_column_header(std::string_view cell);
 
 /// Turns one field's text into a value of the column's type. Text and Memo
 /// keep the text exactly; other types ignore surrounding blanks and take an
-/// empty (or blank) text as NULL. Throws ValueError naming the problem.
+/// empty (or blank) text as NULL, except Yes/No, which has no NULL. Throws ValueError naming the problem.
 Value parse_value(ColumnType type, std::string_view text);
 
 /// Day count of a calendar date and time, as Date/Time stores it.

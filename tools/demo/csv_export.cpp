@@ -27,8 +27,8 @@ std::string money_text(std::int64_t units) {
     const bool negative = units < 0;
     const std::uint64_t magnitude = negative ? 0 - std::uint64_t(units) : std::uint64_t(units);
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%s%llu.%04llu", negative ? "-" : "", (unsigned long long)(magnitude / 10000),
-                  (unsigned long long)(magnitude % 10000));
+    std::snprintf(buffer, sizeof buffer, "%s%llu.%04llu", negative ? "-" : "",
+                  (unsigned long long)(magnitude / 10000), (unsigned long long)(magnitude % 10000));
     return buffer;
 }
 
@@ -47,8 +47,8 @@ std::string date_text(double days) {
     const long month = mp < 10 ? mp + 3 : mp - 9;
     const long year = yoe + era * 400 + (month <= 2);
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%04ld-%02ld-%02ld %02ld:%02ld:%02ld", year, month, day, seconds / 3600,
-                  seconds / 60 % 60, seconds % 60);
+    std::snprintf(buffer, sizeof buffer, "%04ld-%02ld-%02ld %02ld:%02ld:%02ld", year, month, day,
+                  seconds / 3600, seconds / 60 % 60, seconds % 60);
     return buffer;
 }
 
@@ -76,8 +76,9 @@ std::string table_csv(const catalog::Table& table) {
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const auto& column = table.columns[i];
         out += (i ? "," : "") +
-               quote(column.type == ColumnType::Text ? column.name
-                                                     : column.name + ":" + std::string(catalog::column_type_name(column.type)));
+               quote(column.type == ColumnType::Text
+                         ? column.name
+                         : column.name + ":" + std::string(catalog::column_type_name(column.type)));
     }
     out += "\r\n";
     for (const auto& row : table.rows) {

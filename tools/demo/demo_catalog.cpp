@@ -1,5 +1,6 @@
 #include "demo_catalog.h"
 
+#include "catalog.h"
 #include "values.h"
 
 #include <array>
@@ -50,18 +51,19 @@ struct Department {
 };
 
 constexpr std::array<std::string_view, 16> kAdjectives{
-    "Classic", "Deluxe", "Everyday", "Heritage", "Compact", "Premium", "Coastal", "Urban",
-    "Crème",   "Café",   "Provençal", "Nordic", "Sierra", "Harbor",  "Summit",  "Meadow"};
-constexpr std::array<std::string_view, 8> kTechAdjectives{"Pro", "Air", "Max", "Slim",
-                                                         "Plus", "Ultra", "Mini", "Studio"};
+    "Classic", "Deluxe", "Everyday",  "Heritage", "Compact", "Premium", "Coastal", "Urban",
+    "Crème",   "Café",   "Provençal", "Nordic",   "Sierra",  "Harbor",  "Summit",  "Meadow"};
+constexpr std::array<std::string_view, 8> kTechAdjectives{"Pro",  "Air",   "Max",  "Slim",
+                                                          "Plus", "Ultra", "Mini", "Studio"};
 constexpr std::array<std::string_view, 6> kComputerBrands{"Norvane", "Kestrel Systems", "Altamira",
-                                                          "Quillby", "Tessaro", "Brightfold"};
+                                                          "Quillby", "Tessaro",         "Brightfold"};
 
 constexpr std::array kComputers{
     Category{"Laptops", {"Notebook 14\"", "Laptop 15.6\"", "UltraBook 13", "Convertible 2-in-1"}},
     Category{"Desktops", {"Tower PC", "All-in-One 24\"", "Mini PC", "Workstation"}},
     Category{"Monitors", {"27\" QHD Monitor", "24\" IPS Display", "34\" Curved Monitor", "Portable Monitor"}},
-    Category{"Printers & Scanners", {"Laser Printer", "Photo Printer", "Flatbed Scanner", "All-in-One Printer"}},
+    Category{"Printers & Scanners",
+             {"Laser Printer", "Photo Printer", "Flatbed Scanner", "All-in-One Printer"}},
     Category{"Storage", {"1 TB SSD", "4 TB External Drive", "NAS Enclosure", "USB Flash Drive 128 GB"}},
     Category{"Networking", {"Wi-Fi 6 Router", "Mesh System", "8-Port Switch", "Powerline Adapter"}},
 };
@@ -129,8 +131,9 @@ constexpr std::array kWorldstock{
 // Names in other scripts, as fair-trade feeds carry them; placed among the
 // generated rows so every department shows some.
 constexpr std::array<std::string_view, 6> kWorldNames{
-    "京都 Kyoto Raku Tea Bowl",      "Матрёшка Hand-Painted Nesting Dolls", "Ελληνικό Olive Wood Board",
-    "हस्तनिर्मित Block-Print Tablecloth", "Café Crème Porcelain Set",            "Señora Alpaca Poncho"};
+    "京都 Kyoto Raku Tea Bowl",  "Матрёшка Hand-Painted Nesting Dolls",
+    "Ελληνικό Olive Wood Board", "हस्तनिर्मित Block-Print Tablecloth",
+    "Café Crème Porcelain Set",  "Señora Alpaca Poncho"};
 
 constexpr std::array<std::string_view, 8> kSentences{
     "Built to last with careful attention to every detail.",
@@ -143,7 +146,9 @@ constexpr std::array<std::string_view, 8> kSentences{
     "Made with responsibly sourced materials.",
 };
 
-Value money(std::int64_t cents) { return Currency{cents * 100}; }
+Value money(std::int64_t cents) {
+    return Currency{cents * 100};
+}
 
 // Shop prices end in .99.
 std::int64_t price_cents(Random& random, std::int64_t min_cents, std::int64_t max_cents) {
@@ -177,7 +182,9 @@ struct Date {
     int year, month, day;
 };
 
-Date date_added(std::size_t i) { return {2025, int(1 + i % 12), int(1 + (i * 7) % 28)}; }
+Date date_added(std::size_t i) {
+    return {2025, int(1 + i % 12), int(1 + (i * 7) % 28)};
+}
 
 std::vector<Column> department_columns(bool computers) {
     std::vector<Column> columns{{"Product_SKU", ColumnType::Text}};
@@ -186,11 +193,11 @@ std::vector<Column> department_columns(bool computers) {
         columns.push_back({"Brand_Name", ColumnType::Text});
     }
     columns.push_back({"Product_Name", ColumnType::Text});
-    for (Column column : {Column{"Category", ColumnType::Text}, Column{"MSRP", ColumnType::Currency},
-                          Column{"Product_Price", ColumnType::Currency},
-                          Column{"Short_Description", ColumnType::Memo},
-                          Column{"Quantity_In_Stock", ColumnType::Long}, Column{"Weight_Lbs", ColumnType::Double},
-                          Column{"Date_Added", ColumnType::DateTime}, Column{"Free_Shipping", ColumnType::Boolean}})
+    for (Column column :
+         {Column{"Category", ColumnType::Text}, Column{"MSRP", ColumnType::Currency},
+          Column{"Product_Price", ColumnType::Currency}, Column{"Short_Description", ColumnType::Memo},
+          Column{"Quantity_In_Stock", ColumnType::Long}, Column{"Weight_Lbs", ColumnType::Double},
+          Column{"Date_Added", ColumnType::DateTime}, Column{"Free_Shipping", ColumnType::Boolean}})
         columns.push_back(column);
     return columns;
 }
@@ -249,7 +256,9 @@ constexpr std::array<Department, 11> kDepartments{{
 }};
 constexpr std::size_t kTopTenPosition = 10; // top_10 is the eleventh page, before worldstock
 
-std::uint64_t sku_base(std::size_t table_index) { return 1000000 + std::uint64_t(table_index) * 100000; }
+std::uint64_t sku_base(std::size_t table_index) {
+    return 1000000 + std::uint64_t(table_index) * 100000;
+}
 
 // The best sellers: products of the other departments, ranked.
 Table top_ten_table(const std::vector<Table>& departments, std::size_t rows) {
@@ -277,19 +286,23 @@ struct Brand {
     std::int64_t min_cents, max_cents;
 };
 
-constexpr std::array<std::string_view, 6> kShirts{"Non-Iron Dress Shirt", "Silk Blouse", "Tailored Blazer",
-                                                  "Pleated Trousers", "Cashmere Cardigan", "Pencil Skirt"};
-constexpr std::array<std::string_view, 6> kSwimwear{"One-Piece Swimsuit", "Bikini Set", "Beach Cover-Up",
-                                                    "Sun Hat", "Halter Tankini", "Board Shorts"};
-constexpr std::array<std::string_view, 6> kLaptops{"LifeBook Notebook", "Tablet PC", "Ultrabook",
-                                                   "Document Scanner", "Docking Station", "Business Laptop"};
+constexpr std::array<std::string_view, 6> kShirts{"Non-Iron Dress Shirt", "Silk Blouse",
+                                                  "Tailored Blazer",      "Pleated Trousers",
+                                                  "Cashmere Cardigan",    "Pencil Skirt"};
+constexpr std::array<std::string_view, 6> kSwimwear{
+    "One-Piece Swimsuit", "Bikini Set", "Beach Cover-Up", "Sun Hat", "Halter Tankini", "Board Shorts"};
+constexpr std::array<std::string_view, 6> kLaptops{"LifeBook Notebook", "Tablet PC",       "Ultrabook",
+                                                   "Document Scanner",  "Docking Station", "Business Laptop"};
 constexpr std::array<std::string_view, 6> kDellProducts{
-    "Inspiring 15 Laptop with a Very Long Product Name for Small Boxes", "XPerience 13 Ultrabook",
-    "24\" Monitor",      "Wireless Keyboard & Mouse Combo",
-    "Tower Desktop",     "USB-C Dock"};
-constexpr std::array<std::string_view, 6> kToshibaProducts{"Satellite Laptop", "Portable Hard Drive 2 TB",
-                                                           "Tecra Business Notebook", "Flash Memory Card",
-                                                           "Canvio External Drive", "Port Replicator"};
+    "Inspiring 15 Laptop with a Very Long Product Name for Small Boxes",
+    "XPerience 13 Ultrabook",
+    "24\" Monitor",
+    "Wireless Keyboard & Mouse Combo",
+    "Tower Desktop",
+    "USB-C Dock"};
+constexpr std::array<std::string_view, 6> kToshibaProducts{
+    "Satellite Laptop",  "Portable Hard Drive 2 TB", "Tecra Business Notebook",
+    "Flash Memory Card", "Canvio External Drive",    "Port Replicator"};
 
 // Brand tables name their columns the way each vendor's feed does.
 Table brand_table(const Brand& brand, std::size_t rows, std::uint64_t base, bool demo) {
@@ -333,8 +346,8 @@ Table brand_table(const Brand& brand, std::size_t rows, std::uint64_t base, bool
         if (brand.table == "toshiba")
             row.push_back(money(price));
         row.emplace_back(std::move(description));
-        row.emplace_back(product_link(sku));
-        row.emplace_back(photo_address(sku));
+        row.emplace_back(app::productLink(sku));
+        row.emplace_back(app::photoUrl(sku));
         table.rows.push_back(std::move(row));
     }
     return table;
@@ -352,7 +365,8 @@ std::vector<Table> make_catalog(std::size_t department_rows, std::size_t top_row
                                 bool demo) {
     std::vector<Table> departments;
     for (std::size_t i = 0; i < kDepartments.size(); ++i)
-        departments.push_back(department_table(kDepartments[i], department_rows ? department_rows : kDepartments[i].products,
+        departments.push_back(department_table(kDepartments[i],
+                                               department_rows ? department_rows : kDepartments[i].products,
                                                sku_base(i), demo));
     std::vector<Table> tables = departments;
     tables.insert(tables.begin() + kTopTenPosition, top_ten_table(departments, top_rows));
@@ -370,14 +384,6 @@ std::vector<Value>& row_of(std::vector<Table>& tables, std::string_view table, s
 
 } // namespace
 
-std::string product_link(const std::string& sku) {
-    return "http://track.affiliate.example/fs-bin/statform?id=Mz7q*Rb2nX4&offerid=52439&bnid=889&subid=0&OSSKU=" + sku;
-}
-
-std::string photo_address(const std::string& sku) {
-    return "http://img.retailer.example/f/102/3117/8h/www.retailer.example/images/products/T" + sku + ".jpg";
-}
-
 std::vector<Table> demo_catalog() {
     std::vector<Table> tables = make_catalog(0, 30, 12, true);
     // A few rows the way real feeds get them wrong or odd, so the browser's
@@ -386,14 +392,16 @@ std::vector<Table> demo_catalog() {
     row_of(tables, "comp", 0)[2] = std::string("Norvane");
     row_of(tables, "comp", 0)[3] = std::string("Norvane UltraBook 13 Pro, 16 GB, 1 TB SSD");
     row_of(tables, "comp", 0)[7] = std::string(kRichDescription);
-    row_of(tables, "comp", 2)[4] = Value{};                        // Category NULL
-    row_of(tables, "bed_bath", 1)[5] = std::string();              // empty description
-    row_of(tables, "bed_bath", 2)[3] = Value{};                    // MSRP NULL
+    row_of(tables, "comp", 2)[4] = Value{};           // Category NULL
+    row_of(tables, "bed_bath", 1)[5] = std::string(); // empty description
+    row_of(tables, "bed_bath", 2)[3] = Value{};       // MSRP NULL
     row_of(tables, "house", 5)[1] = std::string("Salt & Pepper Mill Set, Brushed Steel & Walnut");
     return tables;
 }
 
-std::vector<Table> synthetic_catalog(std::size_t rows) { return make_catalog(rows, rows, rows, false); }
+std::vector<Table> synthetic_catalog(std::size_t rows) {
+    return make_catalog(rows, rows, rows, false);
+}
 
 std::vector<std::string> product_skus(const std::vector<Table>& tables) {
     std::vector<std::string> skus;

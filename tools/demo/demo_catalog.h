@@ -8,11 +8,6 @@
 
 namespace brovix::demo {
 
-/// The product link and photo address the retailer's feeds carry for a SKU,
-/// on the fictional affiliate and image hosts.
-std::string product_link(const std::string& sku);
-std::string photo_address(const std::string& sku);
-
 /// The demo catalog: the seventeen tables the browser reads, with fictional
 /// products and a few feed columns the browser ignores. Always the same.
 std::vector<catalog::Table> demo_catalog();

@@ -24,12 +24,24 @@ void hue_to_rgb(double hue, double saturation, double value, unsigned char* rgb)
     const double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
     double r = 0, g = 0, b = 0;
     switch (int(h)) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
+    case 0:
+        r = c, g = x;
+        break;
+    case 1:
+        r = x, g = c;
+        break;
+    case 2:
+        g = c, b = x;
+        break;
+    case 3:
+        g = x, b = c;
+        break;
+    case 4:
+        r = x, b = c;
+        break;
+    default:
+        r = c, b = x;
+        break;
     }
     const double m = value - c;
     rgb[0] = static_cast<unsigned char>(std::lround((r + m) * 255));
@@ -38,14 +50,16 @@ void hue_to_rgb(double hue, double saturation, double value, unsigned char* rgb)
 }
 
 // libjpeg reports fatal errors through a callback that must not return.
-[[noreturn]] void throw_jpeg_error(j_common_ptr) { throw std::runtime_error("JPEG encoding failed"); }
+[[noreturn]] void throw_jpeg_error(j_common_ptr) {
+    throw std::runtime_error("JPEG encoding failed");
+}
 
 } // namespace
 
 std::vector<unsigned char> product_photo(std::string_view sku, int size) {
     const std::uint32_t hash = fnv1a(sku);
     const double hue = hash % 360;
-    const double width = 0.25 + double((hash >> 9) % 20) / 100.0;  // half-width of the shape
+    const double width = 0.25 + double((hash >> 9) % 20) / 100.0;   // half-width of the shape
     const double height = 0.20 + double((hash >> 14) % 25) / 100.0; // half-height
     const double corner = 0.05 + double((hash >> 19) % 10) / 100.0;
 

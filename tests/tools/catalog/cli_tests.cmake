@@ -1,1 +1,5 @@
 brovix_add_test(test_csv_import SOURCES test_csv_import.cpp LIBS brovix_catalog_import)
+
+brovix_add_test(test_catalog_cli SOURCES test_catalog_cli.cpp)
+target_compile_definitions(test_catalog_cli PRIVATE BROVIX_CATALOG_TOOL="$<TARGET_FILE:brovix-catalog>")
+add_dependencies(test_catalog_cli brovix-catalog)

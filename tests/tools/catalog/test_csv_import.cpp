@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <fstream>
 
 using namespace brovix::catalog;
@@ -16,7 +15,8 @@ Q_DECLARE_METATYPE(Value)
 
 namespace {
 
-std::filesystem::path write_file(const QTemporaryDir& dir, const std::string& name, const std::string& content) {
+std::filesystem::path write_file(const QTemporaryDir& dir, const std::string& name,
+                                 const std::string& content) {
     const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
@@ -43,20 +43,22 @@ private slots:
         QTest::addColumn<Value>("expected");
         QTest::newRow("text kept exactly") << ColumnType::Text << " A & b " << Value{std::string(" A & b ")};
         QTest::newRow("text empty") << ColumnType::Text << "" << Value{std::string()};
-        QTest::newRow("memo non-ASCII") << ColumnType::Memo << "Café 中文 €" << Value{std::string("Café 中文 €")};
+        QTest::newRow("memo non-ASCII")
+            << ColumnType::Memo << "Café 中文 €" << Value{std::string("Café 中文 €")};
         QTest::newRow("long") << ColumnType::Long << " -2147483648 " << Value{std::int32_t(-2147483647 - 1)};
         QTest::newRow("long blank is NULL") << ColumnType::Long << "  " << Value{};
         QTest::newRow("double") << ColumnType::Double << "2.5e3" << Value{2500.0};
         QTest::newRow("currency") << ColumnType::Currency << "19.99" << Value{Currency{199900}};
         QTest::newRow("currency tiny") << ColumnType::Currency << "0.0001" << Value{Currency{1}};
         QTest::newRow("currency negative") << ColumnType::Currency << "-5" << Value{Currency{-50000}};
-        QTest::newRow("currency max") << ColumnType::Currency << "922337203685477.5807"
-                                      << Value{Currency{9223372036854775807}};
-        QTest::newRow("currency min") << ColumnType::Currency << "-922337203685477.5808"
-                                      << Value{Currency{-9223372036854775807 - 1}};
+        QTest::newRow("currency max")
+            << ColumnType::Currency << "922337203685477.5807" << Value{Currency{9223372036854775807}};
+        QTest::newRow("currency min")
+            << ColumnType::Currency << "-922337203685477.5808" << Value{Currency{-9223372036854775807 - 1}};
         QTest::newRow("date") << ColumnType::DateTime << "2026-01-01" << Value{DateTime{46023}};
         QTest::newRow("date time") << ColumnType::DateTime << "1899-12-30 18:00" << Value{DateTime{0.75}};
-        QTest::newRow("date before 1899") << ColumnType::DateTime << "1899-12-29T06:00:00" << Value{DateTime{-1.25}};
+        QTest::newRow("date before 1899")
+            << ColumnType::DateTime << "1899-12-29T06:00:00" << Value{DateTime{-1.25}};
         QTest::newRow("yes") << ColumnType::Boolean << "Yes" << Value{true};
         QTest::newRow("false") << ColumnType::Boolean << "FALSE" << Value{false};
     }
@@ -72,22 +74,28 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("long letters") << ColumnType::Long << QByteArray("12a") << "not a whole number";
-        QTest::newRow("long overflow") << ColumnType::Long << QByteArray("2147483648") << "not a whole number";
+        QTest::newRow("long overflow")
+            << ColumnType::Long << QByteArray("2147483648") << "not a whole number";
         QTest::newRow("double") << ColumnType::Double << QByteArray("1,5") << "not a number";
         QTest::newRow("double inf") << ColumnType::Double << QByteArray("inf") << "not a number";
-        QTest::newRow("currency decimals") << ColumnType::Currency << QByteArray("1.23456") << "at most four decimals";
+        QTest::newRow("currency decimals")
+            << ColumnType::Currency << QByteArray("1.23456") << "at most four decimals";
         QTest::newRow("currency dot") << ColumnType::Currency << QByteArray("1.") << "not an amount of money";
-        QTest::newRow("currency range") << ColumnType::Currency << QByteArray("922337203685477.5808")
-                                        << "out of range";
+        QTest::newRow("currency range")
+            << ColumnType::Currency << QByteArray("922337203685477.5808") << "out of range";
         QTest::newRow("date feb 30") << ColumnType::DateTime << QByteArray("2025-02-30") << "not a date";
-        QTest::newRow("date hour 24") << ColumnType::DateTime << QByteArray("2025-01-01 24:00") << "not a date";
+        QTest::newRow("date hour 24")
+            << ColumnType::DateTime << QByteArray("2025-01-01 24:00") << "not a date";
         QTest::newRow("yesno") << ColumnType::Boolean << QByteArray("maybe") << "not a yes/no value";
+        QTest::newRow("yesno empty") << ColumnType::Boolean << QByteArray(" ") << "cannot be empty";
         QTest::newRow("text 256") << ColumnType::Text << QByteArray(256, 'x') << "longer than 255";
-        QTest::newRow("text 128 emoji = 256 units") << ColumnType::Text << QString::fromUtf8("\U0001F600").repeated(128).toUtf8()
-                                                  << "longer than 255";
+        QTest::newRow("text 128 emoji = 256 units")
+            << ColumnType::Text << QString::fromUtf8("\U0001F600").repeated(128).toUtf8()
+            << "longer than 255";
         QTest::newRow("invalid UTF-8") << ColumnType::Memo << QByteArray("caf\xE9") << "not valid UTF-8";
         QTest::newRow("overlong UTF-8") << ColumnType::Text << QByteArray("\xC0\xAF") << "not valid UTF-8";
-        QTest::newRow("surrogate in UTF-8") << ColumnType::Text << QByteArray("\xED\xA0\x80") << "not valid UTF-8";
+        QTest::newRow("surrogate in UTF-8")
+            << ColumnType::Text << QByteArray("\xED\xA0\x80") << "not valid UTF-8";
     }
     void rejectsValues() {
         QFETCH(ColumnType, type);
@@ -140,16 +148,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unterminated quote")
             << QByteArray("A,B\n1,2\n3,\"open\nstill open\n") << "t.csv, line 3: quoted field not closed";
-        QTest::newRow("text after closing quote") << QByteArray("A,B\n1,\"x\"y\n") << "t.csv, line 2: a closing quote";
-        QTest::newRow("too few fields") << QByteArray("A,B,C\n1,2,3\n4,5\n") << "t.csv, line 3: 2 fields, but the header has 3";
-        QTest::newRow("too many fields") << QByteArray("A\n1,2\n") << "t.csv, line 2: 2 fields, but the header has 1";
+        QTest::newRow("text after closing quote")
+            << QByteArray("A,B\n1,\"x\"y\n") << "t.csv, line 2: a closing quote";
+        QTest::newRow("too few fields")
+            << QByteArray("A,B,C\n1,2,3\n4,5\n") << "t.csv, line 3: 2 fields, but the header has 3";
+        QTest::newRow("too many fields")
+            << QByteArray("A\n1,2\n") << "t.csv, line 2: 2 fields, but the header has 1";
         QTest::newRow("wrong type after multi-line field")
             << QByteArray("Name,Notes:memo,Price:currency\nok,\"a\nb\",1\nok,x,abc\n")
             << "t.csv, line 4, column 3 (Price): not an amount of money: 'abc'";
-        QTest::newRow("text too long") << QByteArray("A\n" + QByteArray(300, 'x') + "\n")
-                                       << "t.csv, line 2, column 1 (A): text of 300 characters is longer than 255";
-        QTest::newRow("unknown type") << QByteArray("A:money\n") << "t.csv, line 1, column 1: unknown column type 'money'";
-        QTest::newRow("empty column name") << QByteArray("A,,C\n") << "t.csv, line 1, column 2: empty column name";
+        QTest::newRow("text too long")
+            << QByteArray("A\n" + QByteArray(300, 'x') + "\n")
+            << "t.csv, line 2, column 1 (A): text of 300 characters is longer than 255";
+        QTest::newRow("unknown type")
+            << QByteArray("A:money\n") << "t.csv, line 1, column 1: unknown column type 'money'";
+        QTest::newRow("empty column name")
+            << QByteArray("A,,C\n") << "t.csv, line 1, column 2: empty column name";
         QTest::newRow("empty file") << QByteArray("") << "t.csv: empty file";
     }
     void reportsErrors() {
@@ -170,7 +184,8 @@ private slots:
         QCOMPARE(tables.size(), std::size_t(2));
         QCOMPARE(tables[0].name, std::string("A"));
         QCOMPARE(tables[1].name, std::string("b"));
-        QVERIFY(error_of([&] { read_csv_folder((dir.path() + "/missing").toStdString()); }).contains("missing"));
+        QVERIFY(
+            error_of([&] { read_csv_folder((dir.path() + "/missing").toStdString()); }).contains("missing"));
         QTemporaryDir empty;
         QVERIFY(error_of([&] { read_csv_folder(empty.path().toStdString()); }).contains("no .csv files"));
     }

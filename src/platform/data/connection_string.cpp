@@ -1,0 +1,183 @@
+#include "connection_string.h"
+
+#include "data_error.h"
+#include "text_util.h"
+
+namespace brovix::data {
+
+std::optional<std::string> ConnectionAttributes::find(std::string_view key) const {
+    for (const auto& [k, v] : m_entries)
+        if (equalsIgnoreCase(k, key))
+            return v;
+    return std::nullopt;
+}
+
+void ConnectionAttributes::set(std::string key, std::string value, bool replace) {
+    for (auto& [k, v] : m_entries) {
+        if (equalsIgnoreCase(k, key)) {
+            if (replace)
+                v = std::move(value);
+            return;
+        }
+    }
+    m_entries.emplace_back(std::move(key), std::move(value));
+}
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+void skipBlanks(std::string_view text, std::size_t& pos) {
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+}
+
+/// Reads a key up to '=' (blanks around it dropped); empty segments are skipped
+/// by the caller.
+std::string readKey(std::string_view text, std::size_t& pos, std::string_view kind) {
+    const std::size_t eq = text.find('=', pos);
+    const std::size_t semi = text.find(';', pos);
+    if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq))
+        throw DataError(
+            "Invalid " + std::string(kind) + " connection string: '" +
+            std::string(trimmed(text.substr(pos, semi == std::string_view::npos ? semi : semi - pos))) +
+            "' has no value");
+    const std::string_view key = trimmed(text.substr(pos, eq - pos));
+    if (key.empty())
+        throw DataError("Invalid " + std::string(kind) + " connection string: a value has no key");
+    pos = eq + 1;
+    return std::string(key);
+}
+
+/// After a quoted or braced value only blanks may stand before ';' or the end.
+void expectSeparator(std::string_view text, std::size_t& pos, std::string_view kind, std::string_view key) {
+    skipBlanks(text, pos);
+    if (pos < text.size() && text[pos] != ';')
+        throw DataError("Invalid " + std::string(kind) +
+                        " connection string: unexpected text after the value of '" + std::string(key) + "'");
+    if (pos < text.size())
+        ++pos;
+}
+
+std::string readPlainValue(std::string_view text, std::size_t& pos) {
+    const std::size_t semi = text.find(';', pos);
+    const std::size_t end = semi == std::string_view::npos ? text.size() : semi;
+    std::string value(trimmed(text.substr(pos, end - pos)));
+    pos = semi == std::string_view::npos ? text.size() : semi + 1;
+    return value;
+}
+
+} // namespace
+
+ConnectionAttributes parseOleDbConnectionString(std::string_view text) {
+    constexpr std::string_view kind = "OLE DB";
+    ConnectionAttributes result;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        skipBlanks(text, pos);
+        if (pos < text.size() && text[pos] == ';') {
+            ++pos;
+            continue;
+        }
+        if (pos >= text.size())
+            break;
+        std::string key = readKey(text, pos, kind);
+        skipBlanks(text, pos);
+        std::string value;
+        if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
+            const char quote = text[pos++];
+            bool closed = false;
+            while (pos < text.size()) {
+                const char c = text[pos++];
+                if (c == quote) {
+                    if (pos < text.size() && text[pos] == quote) {
+                        value += quote;
+                        ++pos;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                value += c;
+            }
+            if (!closed)
+                throw DataError("Invalid OLE DB connection string: the value of '" + key +
+                                "' has no closing quote");
+            expectSeparator(text, pos, kind, key);
+        } else {
+            value = readPlainValue(text, pos);
+        }
+        result.set(std::move(key), std::move(value), true);
+    }
+    return result;
+}
+
+ConnectionAttributes parseOdbcConnectionString(std::string_view text) {
+    constexpr std::string_view kind = "ODBC";
+    ConnectionAttributes result;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        skipBlanks(text, pos);
+        if (pos < text.size() && text[pos] == ';') {
+            ++pos;
+            continue;
+        }
+        if (pos >= text.size())
+            break;
+        std::string key = readKey(text, pos, kind);
+        skipBlanks(text, pos);
+        std::string value;
+        if (pos < text.size() && text[pos] == '{') {
+            ++pos;
+            bool closed = false;
+            while (pos < text.size()) {
+                const char c = text[pos++];
+                if (c == '}') {
+                    if (pos < text.size() && text[pos] == '}') {
+                        value += '}';
+                        ++pos;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                value += c;
+            }
+            if (!closed)
+                throw DataError("Invalid ODBC connection string: the value of '" + key +
+                                "' has no closing brace");
+            expectSeparator(text, pos, kind, key);
+        } else {
+            value = readPlainValue(text, pos);
+        }
+        result.set(std::move(key), std::move(value), false);
+    }
+    return result;
+}
+
+OdbcConnection parseAdoConnectionString(std::string_view text) {
+    const ConnectionAttributes ole = parseOleDbConnectionString(text);
+    const std::optional<std::string> provider = ole.find("Provider");
+    if (!provider)
+        throw DataError("The connection string names no provider");
+    // Provider names are looked up without regard to case, and the version
+    // suffix is optional.
+    if (!equalsIgnoreCase(*provider, "MSDASQL.1") && !equalsIgnoreCase(*provider, "MSDASQL"))
+        throw DataError("Provider cannot be found. It may not be properly installed: '" + *provider + "'");
+    OdbcConnection connection;
+    if (const auto extended = ole.find("Extended Properties"))
+        connection.attributes = parseOdbcConnectionString(*extended);
+    return connection;
+}
+
+} // namespace brovix::data

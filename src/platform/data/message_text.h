@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brovix::data {
+
+/// The data-access layer's description of an error as the error box receives
+/// it: trailing blanks and full stops removed.
+std::string trimLayerMessage(std::string_view message);
+
+/// The text an error box shows for `message`: a full stop is appended when
+/// the message is not empty and its last byte sorts after '.' (so a message
+/// ending in '.', ')', '!', a quote or a blank gets none).
+std::string errorBoxText(std::string_view message);
+
+} // namespace brovix::data

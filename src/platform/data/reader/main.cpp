@@ -1,0 +1,72 @@
+// brovix-mdb-reader: reads one table of a catalog file for a data set and
+// streams its rows back over file descriptor 3 (see reader_protocol.h). It
+// runs as a process of its own so that a damaged file that crashes the
+// parser costs one data set, not the program.
+#include "reader_protocol.h"
+#include "table_reader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+/// The whole request: the data set writes it and then shuts its side.
+bool readRequest(int fd, std::string& request) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        request.append(buffer, static_cast<std::size_t>(n));
+        if (request.size() > (1u << 20))
+            return false;
+    }
+}
+
+bool takeString(std::string_view& in, std::string& out) {
+    if (in.size() < 4)
+        return false;
+    const std::uint32_t n = brovix::data::wire::getU32(reinterpret_cast<const unsigned char*>(in.data()));
+    if (in.size() - 4 < n)
+        return false;
+    out.assign(in.substr(4, n));
+    in.remove_prefix(4 + n);
+    return true;
+}
+
+} // namespace
+
+int main() {
+    namespace wire = brovix::data::wire;
+    // libmdb reports problems on stdout and stderr; nothing of it may reach
+    // whoever started the data set.
+    if (const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC); null >= 0) {
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    const int fd = wire::kSocketFd;
+    std::string request;
+    std::string path;
+    std::string table;
+    if (!readRequest(fd, request))
+        return 2;
+    std::string_view in(request);
+    if (in.size() < 4 ||
+        wire::getU32(reinterpret_cast<const unsigned char*>(in.data())) != wire::kRequestMagic)
+        return 2;
+    in.remove_prefix(4);
+    if (!takeString(in, path) || !takeString(in, table) || in.size() != 8)
+        return 2;
+    const std::uint64_t maxRows = wire::getU64(reinterpret_cast<const unsigned char*>(in.data()));
+    const bool sent = brovix::data::reader::sendTable(fd, path, table, maxRows);
+    ::shutdown(fd, SHUT_WR);
+    return sent ? 0 : 3;
+}

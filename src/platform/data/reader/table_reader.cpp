@@ -1,0 +1,261 @@
+#include "table_reader.h"
+
+#include "reader_protocol.h"
+#include "text_decode.h"
+#include "text_util.h"
+#include "value_format.h"
+
+// glib first: libmdb's header uses its types without including it.
+#include <bit>
+#include <cstring>
+#include <glib.h>
+#include <mdbtools.h>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace brovix::data::reader {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "values are read from little-endian pages");
+
+constexpr std::size_t kBatchBytes = 1 << 20;
+constexpr std::size_t kMemoOverhead = 12;
+
+struct HandleCloser {
+    void operator()(MdbHandle* h) const { mdb_close(h); }
+};
+struct TableFreer {
+    void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
+};
+
+template <typename T> T load(const unsigned char* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+bool sendError(int fd, wire::ReaderError code, std::string_view detail) {
+    std::string payload;
+    wire::putU8(payload, static_cast<std::uint8_t>(code));
+    payload += detail;
+    std::string frame(1, wire::kError);
+    wire::putU32(frame, static_cast<std::uint32_t>(payload.size()));
+    return wire::writeAll(fd, frame + payload);
+}
+
+/// Turns the current row of a table into text values.
+class RowConverter {
+public:
+    explicit RowConverter(MdbHandle* mdb) : m_mdb(mdb), m_jet3(IS_JET3(mdb)), m_pageSize(mdb->fmt->pg_size) {}
+
+    void append(MdbColumn* col, std::string& out) {
+        const int type = col->col_type;
+        if (type == MDB_BOOL) {
+            // libmdb keeps a Yes/No value in the null bit: "null" means No.
+            out += formatBoolean(col->cur_value_len == 0);
+            return;
+        }
+        const int start = col->cur_value_start;
+        const int len = col->cur_value_len;
+        if (len <= 0 || start < 0 ||
+            static_cast<std::size_t>(start) + static_cast<std::size_t>(len) >
+                static_cast<std::size_t>(m_pageSize))
+            return; // NULL, or a value outside the page of a damaged row
+        const unsigned char* p = m_mdb->pg_buf + start;
+        const auto size = static_cast<std::size_t>(len);
+        auto fits = [&](std::size_t need) { return size >= need; };
+        switch (type) {
+        case MDB_TEXT:
+            appendText({p, size}, out);
+            break;
+        case MDB_MEMO:
+            appendMemo(p, size, out);
+            break;
+        case MDB_BYTE:
+            if (fits(1))
+                out += formatInteger(p[0]);
+            break;
+        case MDB_INT:
+            if (fits(2))
+                out += formatInteger(load<std::int16_t>(p));
+            break;
+        case MDB_LONGINT:
+        case MDB_COMPLEX:
+            if (fits(4))
+                out += formatInteger(load<std::int32_t>(p));
+            break;
+        case MDB_MONEY:
+            if (fits(8))
+                out += formatCurrencyPlain(load<std::int64_t>(p));
+            break;
+        case MDB_FLOAT:
+            if (fits(4))
+                out += formatSingle(load<float>(p));
+            break;
+        case MDB_DOUBLE:
+            if (fits(8))
+                out += formatDouble(load<double>(p));
+            break;
+        case MDB_DATETIME:
+            if (fits(8))
+                out += formatDateTime(load<double>(p));
+            break;
+        case MDB_NUMERIC:
+            if (fits(17))
+                appendOwned(mdb_numeric_to_string(m_mdb, start, col->col_scale, col->col_prec), out);
+            break;
+        case MDB_REPID:
+            if (fits(16))
+                appendOwned(mdb_col_to_string(m_mdb, m_mdb->pg_buf, start, type, len), out);
+            break;
+        default:
+            // Binary and OLE objects have no text form: they read as empty text.
+            break;
+        }
+    }
+
+private:
+    void appendText(std::span<const unsigned char> raw, std::string& out) const {
+        if (m_jet3)
+            appendCp1252Text(raw, out);
+        else
+            appendJet4Text(raw, out);
+    }
+
+    static void appendOwned(char* text, std::string& out) {
+        if (text) {
+            out += text;
+            g_free(text);
+        }
+    }
+
+    /// A Memo's 12-byte field: the length with two flag bits, then where the
+    /// text is: in the row itself, in one long-value row, or in a chain of
+    /// long-value rows each starting with the address of the next.
+    void appendMemo(const unsigned char* field, std::size_t size, std::string& out) {
+        if (size < kMemoOverhead)
+            return;
+        const auto header = load<std::uint32_t>(field);
+        const std::size_t length = header & 0x3FFFFFFF;
+        m_raw.clear();
+        if (header & 0x80000000u) {
+            m_raw.assign(field + kMemoOverhead, field + size);
+        } else if (header & 0x40000000u) {
+            void* buf = nullptr;
+            int offset = 0;
+            std::size_t rowLength = 0;
+            if (mdb_find_pg_row(m_mdb, load<std::int32_t>(field + 4), &buf, &offset, &rowLength) != 0)
+                return;
+            const auto* row = static_cast<const unsigned char*>(buf) + offset;
+            m_raw.assign(row, row + std::min(rowLength, length));
+        } else {
+            std::int32_t next = load<std::int32_t>(field + 4);
+            // A damaged chain may loop: never read more than the stated length.
+            while (next != 0 && m_raw.size() < length) {
+                void* buf = nullptr;
+                int offset = 0;
+                std::size_t rowLength = 0;
+                if (mdb_find_pg_row(m_mdb, next, &buf, &offset, &rowLength) != 0 || rowLength < 4)
+                    break;
+                const auto* row = static_cast<const unsigned char*>(buf) + offset;
+                next = load<std::int32_t>(row);
+                const std::size_t take = std::min(rowLength - 4, length - m_raw.size());
+                m_raw.insert(m_raw.end(), row + 4, row + 4 + take);
+            }
+        }
+        appendText(m_raw, out);
+    }
+
+    MdbHandle* m_mdb;
+    bool m_jet3;
+    ssize_t m_pageSize;
+    std::vector<unsigned char> m_raw;
+};
+
+MdbCatalogEntry* findTable(MdbHandle* mdb, const std::string& name) {
+    MdbCatalogEntry* folded = nullptr;
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE)
+            continue;
+        if (name == entry->object_name)
+            return entry;
+        if (!folded && equalsIgnoreCaseUtf8(entry->object_name, name))
+            folded = entry;
+    }
+    return folded;
+}
+
+} // namespace
+
+bool sendTable(int fd, const std::string& path, const std::string& tableName, std::uint64_t maxRows) {
+    std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
+    if (!mdb)
+        return sendError(fd, wire::ReaderError::CannotOpen, {});
+    // Only consulted for types read through libmdb's own conversions.
+    mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+        return sendError(fd, wire::ReaderError::Damaged, "the list of tables cannot be read");
+    MdbCatalogEntry* entry = findTable(mdb.get(), tableName);
+    if (!entry)
+        return sendError(fd, wire::ReaderError::NoTable, {});
+    std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(entry));
+    if (!table || !mdb_read_columns(table.get()) || !table->columns)
+        return sendError(fd, wire::ReaderError::Damaged, "the table's definition cannot be read");
+    mdb_rewind_table(table.get());
+
+    const unsigned columnCount = table->num_cols;
+    std::vector<MdbColumn*> columns(columnCount);
+    std::string header;
+    wire::putU32(header, columnCount);
+    for (unsigned i = 0; i < columnCount; ++i) {
+        columns[i] = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        wire::putU8(header, static_cast<std::uint8_t>(columns[i]->col_type));
+        wire::putString(header, columns[i]->name);
+    }
+    std::string frame(1, wire::kColumns);
+    wire::putU32(frame, static_cast<std::uint32_t>(header.size()));
+    if (!wire::writeAll(fd, frame + header))
+        return false;
+
+    RowConverter converter(mdb.get());
+    std::string lengths;
+    std::string values;
+    values.reserve(kBatchBytes + kBatchBytes / 4);
+    std::uint32_t batchRows = 0;
+    std::uint64_t totalRows = 0;
+    auto flush = [&]() {
+        if (batchRows == 0)
+            return true;
+        std::string head(1, wire::kRows);
+        wire::putU32(head, static_cast<std::uint32_t>(4 + lengths.size() + values.size()));
+        wire::putU32(head, batchRows);
+        head += lengths;
+        const bool ok = wire::writeAll(fd, head) && wire::writeAll(fd, values);
+        lengths.clear();
+        values.clear();
+        batchRows = 0;
+        return ok;
+    };
+
+    while ((maxRows == 0 || totalRows < maxRows) && mdb_fetch_row(table.get())) {
+        for (MdbColumn* col : columns) {
+            const std::size_t before = values.size();
+            converter.append(col, values);
+            wire::putU32(lengths, static_cast<std::uint32_t>(values.size() - before));
+        }
+        ++batchRows;
+        ++totalRows;
+        if (values.size() >= kBatchBytes && !flush())
+            return false;
+    }
+    if (!flush())
+        return false;
+    std::string done(1, wire::kDone);
+    wire::putU32(done, 8);
+    wire::putU64(done, totalRows);
+    return wire::writeAll(fd, done);
+}
+
+} // namespace brovix::data::reader

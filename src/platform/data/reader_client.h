@@ -1,0 +1,73 @@
+#pragma once
+
+#include "row_store.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace brovix::data {
+
+/// One column of a table as the reader describes it.
+struct ColumnInfo {
+    std::string name;
+    std::uint8_t type = 0; ///< libmdb's type code
+};
+
+/// A table read whole: its columns and all rows as text.
+struct TableData {
+    std::vector<ColumnInfo> columns;
+    RowStore rows;
+};
+
+/// Why the reader process gave no table.
+class ReaderFailure : public std::runtime_error {
+public:
+    enum class Kind {
+        CannotStart, ///< the reader program could not be started (detail: system text)
+        CannotOpen,  ///< the parser rejected the file
+        NoTable,     ///< no such table
+        Damaged,     ///< the table cannot be read (detail: what)
+        Crashed,     ///< the reader ended by a signal (detail: signal name)
+        Failed,      ///< the reader ended without a complete reply
+        TimedOut,    ///< the reader sent nothing for too long
+    };
+    ReaderFailure(Kind kind, std::string detail)
+        : std::runtime_error(detail), m_kind(kind), m_detail(std::move(detail)) {}
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    [[nodiscard]] const std::string& detail() const { return m_detail; }
+
+private:
+    Kind m_kind;
+    std::string m_detail;
+};
+
+/// Runs the reader process for one table and collects its reply. The call is
+/// synchronous; the reader gets the file and table over a socket (never on its
+/// command line) and runs with an empty environment and its output discarded.
+class ReaderClient {
+public:
+    /// `program`: the reader executable; `idleTimeout`: how long the reader may
+    /// stay silent before it is stopped.
+    explicit ReaderClient(std::filesystem::path program,
+                          std::chrono::milliseconds idleTimeout = std::chrono::seconds(60));
+
+    /// The reader's fixed place: <folder of this program>/../libexec/brovix/brovix-mdb-reader.
+    static std::filesystem::path defaultProgram();
+
+    [[nodiscard]] const std::filesystem::path& program() const { return m_program; }
+
+    /// Reads `table` of `file` (at most `maxRows` rows, 0 for all). Throws
+    /// ReaderFailure.
+    [[nodiscard]] TableData readTable(const std::filesystem::path& file, const std::string& table,
+                                      std::uint64_t maxRows = 0) const;
+
+private:
+    std::filesystem::path m_program;
+    std::chrono::milliseconds m_idleTimeout;
+};
+
+} // namespace brovix::data

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The exchange between a data set and the reader process, over one socket
+// (file descriptor 3 of the reader). Integers are little-endian.
+//
+// Request, data set to reader: the magic, then the file path, the table name
+// (each a u32 length and bytes) and a u64 row limit (0: every row).
+//
+// Reply, reader to data set: frames of a u8 tag, a u32 payload length and
+// the payload:
+//   'H' columns:  u32 count, then per column a u8 type (libmdb's type codes)
+//                 and its name (u32 length, UTF-8 bytes)
+//   'B' rows:     u32 row count, u32 value lengths (row by row), value bytes
+//   'E' error:    u8 ReaderError, then a detail text
+//   'D' done:     u64 number of rows sent
+// A reply that stops before 'D' or 'E' means the reader failed.
+namespace brovix::data::wire {
+
+inline constexpr std::uint32_t kRequestMagic = 0x31585242; // "BRX1"
+inline constexpr int kSocketFd = 3;
+
+inline constexpr char kColumns = 'H';
+inline constexpr char kRows = 'B';
+inline constexpr char kError = 'E';
+inline constexpr char kDone = 'D';
+
+/// Column type codes as libmdb numbers them; only Currency changes the way a
+/// value is shown.
+inline constexpr std::uint8_t kTypeCurrency = 0x05;
+
+/// Longest frame the data set accepts: a defence against a damaged reply.
+inline constexpr std::uint32_t kMaxFrame = 1u << 30;
+
+enum class ReaderError : std::uint8_t {
+    BadRequest = 1, ///< the request could not be read
+    CannotOpen = 2, ///< libmdb rejected the file
+    NoTable = 3,    ///< no such table
+    Damaged = 4,    ///< the table's definition or rows cannot be read
+};
+
+void putU8(std::string& out, std::uint8_t v);
+void putU32(std::string& out, std::uint32_t v);
+void putU64(std::string& out, std::uint64_t v);
+void putString(std::string& out, std::string_view s);
+
+/// Reads little-endian integers; the caller has checked the length.
+std::uint32_t getU32(const unsigned char* p);
+std::uint64_t getU64(const unsigned char* p);
+
+/// Writes all of `data` to `fd`, retrying after interruptions; false on error.
+bool writeAll(int fd, std::string_view data);
+
+} // namespace brovix::data::wire

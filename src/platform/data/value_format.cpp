@@ -1,0 +1,141 @@
+#include "value_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace brovix::data {
+
+std::string formatInteger(std::int64_t value) {
+    return std::to_string(value);
+}
+
+namespace {
+
+/// Shortest digits that read back exactly; plain decimals between 1e-6 and
+/// 1e21, as people write numbers, exponent notation beyond.
+template <typename T> std::string shortestText(T value) {
+    char buffer[400];
+    const T magnitude = value < 0 ? -value : value;
+    const bool plain = magnitude == 0 || (magnitude >= T(1e-6) && magnitude < T(1e21));
+    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+std::string formatDouble(double value) {
+    return shortestText(value);
+}
+
+std::string formatSingle(float value) {
+    return shortestText(value);
+}
+
+std::string formatCurrencyPlain(std::int64_t tenThousandths) {
+    const bool negative = tenThousandths < 0;
+    // Work in unsigned so that the most negative amount has a magnitude too.
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                             : static_cast<std::uint64_t>(tenThousandths);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / 10000);
+    std::uint64_t fraction = magnitude % 10000;
+    if (fraction != 0) {
+        char digits[5];
+        std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(fraction));
+        std::string_view d(digits, 4);
+        while (d.back() == '0')
+            d.remove_suffix(1);
+        text += '.';
+        text += d;
+    }
+    return text;
+}
+
+std::string currencyDisplayFromPlain(std::string_view plain) {
+    std::string_view s = plain;
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative)
+        s.remove_prefix(1);
+    const std::size_t dot = s.find('.');
+    const std::string_view whole = s.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
+    if (whole.empty() || whole.size() > 15 || fraction.size() > 4)
+        return std::string(plain);
+    std::uint64_t units = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9')
+            return std::string(plain);
+        units = units * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = i < fraction.size() ? fraction[i] : '0';
+        if (c < '0' || c > '9')
+            return std::string(plain);
+        units = units * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    const std::uint64_t cents = (units + 50) / 100;
+    std::string text = negative && cents != 0 ? "-" : "";
+    text += std::to_string(cents / 100);
+    char digits[4];
+    std::snprintf(digits, sizeof digits, ".%02u", static_cast<unsigned>(cents % 100));
+    text += digits;
+    return text;
+}
+
+std::string_view formatBoolean(bool value) {
+    return value ? "True" : "False";
+}
+
+namespace {
+
+struct CivilDate {
+    std::int64_t year;
+    unsigned month;
+    unsigned day;
+};
+
+/// Days since 1970-01-01 to a proleptic Gregorian date.
+CivilDate civilFromDays(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
+}
+
+} // namespace
+
+std::string formatDateTime(double days) {
+    // 0100-01-01 and 9999-12-31, the range a Date/Time column holds.
+    if (!std::isfinite(days) || days < -657434.0 || days >= 2958466.0)
+        return formatDouble(days);
+    double whole = std::trunc(days);
+    std::int64_t seconds = std::llround(std::fabs(days - whole) * 86400.0);
+    auto day = static_cast<std::int64_t>(whole);
+    // The time of day runs forward from the day's start on both sides of day 0.
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        day += 1;
+    }
+    // Day 0 is 1899-12-30, which is 25 569 days before 1970-01-01.
+    const CivilDate date = civilFromDays(day - 25569);
+    char buffer[40];
+    if (seconds == 0) {
+        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u", static_cast<long long>(date.year),
+                      date.month, date.day);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02u:%02u:%02u",
+                      static_cast<long long>(date.year), date.month, date.day,
+                      static_cast<unsigned>(seconds / 3600), static_cast<unsigned>(seconds / 60 % 60),
+                      static_cast<unsigned>(seconds % 60));
+    }
+    return buffer;
+}
+
+} // namespace brovix::data

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "catalog_types.h"
+#include "error_reporter.h"
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brovix::test {
+
+/// The program's catalog connection string, character for character.
+inline constexpr const char* kCatalogConnectionString =
+    "Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DSN=MS Access Database;"
+    "DBQ=C:\\Program Files\\Kelvaro\\tesk.mdb;DefaultDir=C:\\Program Files\\Kelvaro;DriverId=25;FIL=MS "
+    "Access;"
+    "MaxBufferSize=2048;PageTimeout=5;UID=admin;PWD=dumelo58\"";
+inline constexpr const char* kCatalogPassword = "dumelo58";
+
+/// A private home for one test: HOME, WINEPREFIX (HOME/.wine), ODBCINI and
+/// ODBCSYSINI all point into a temporary folder, with the data source
+/// "MS Access Database" registered on an installed driver.
+class CatalogFixture {
+public:
+    CatalogFixture();
+    ~CatalogFixture();
+    CatalogFixture(const CatalogFixture&) = delete;
+    CatalogFixture& operator=(const CatalogFixture&) = delete;
+
+    [[nodiscard]] std::filesystem::path root() const;
+    [[nodiscard]] std::filesystem::path winePrefix() const;
+    /// Where C:\Program Files\Kelvaro\tesk.mdb maps to.
+    [[nodiscard]] std::filesystem::path catalogPath() const;
+
+    /// Writes `tables` as the catalog (password "dumelo58" unless given).
+    void writeCatalog(const std::vector<catalog::Table>& tables,
+                      const std::string& password = kCatalogPassword);
+
+    /// Replaces the system odbc.ini and odbcinst.ini and the user odbc.ini.
+    void writeOdbcIni(const std::string& systemIni, const std::string& userIni = {});
+    void writeOdbcInstIni(const std::string& text);
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::pair<std::string, std::string>> m_savedEnv;
+};
+
+/// Collects reports instead of showing boxes.
+struct RecordingReporter : data::ErrorReporter {
+    std::vector<std::string> messages;
+    void showError(std::string_view message) override { messages.emplace_back(message); }
+};
+
+/// A table with text columns named `columns` and `rows` of text values.
+catalog::Table textTable(const std::string& name, const std::vector<std::string>& columns,
+                         const std::vector<std::vector<std::string>>& rows);
+
+} // namespace brovix::test

@@ -1,0 +1,17 @@
+// Test helper: constructs one data set with the installed components and
+// reports the outcome the way start-up would meet it.
+#include "TADODataSet.h"
+#include "data_error.h"
+
+#include <cstdio>
+
+int main() {
+    try {
+        brovix::data::TADODataSet dataSet;
+        std::puts("constructed");
+        return 0;
+    } catch (const brovix::data::ComponentsMissingError& e) {
+        std::puts(e.what());
+        return 1;
+    }
+}

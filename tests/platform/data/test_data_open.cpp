@@ -1,0 +1,516 @@
+// Opening data sets on catalogs written for the test: what is read, and every
+// way an open fails with the message the user sees.
+#include "TADODataSet.h"
+#include "TDataSource.h"
+#include "catalog_fixture.h"
+#include "data_error.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace brovix::data;
+using namespace brovix::test;
+using brovix::catalog::ColumnType;
+using brovix::catalog::Currency;
+using brovix::catalog::DateTime;
+using brovix::catalog::Table;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kShownPath = "C:\\Program Files\\Kelvaro\\tesk.mdb";
+
+Table productTable(const std::string& name, int rows) {
+    std::vector<std::vector<std::string>> values;
+    for (int i = 0; i < rows; ++i)
+        values.push_back({"SKU-" + std::to_string(i), "Name " + std::to_string(i), "Category"});
+    return textTable(name, {"Product_SKU", "Product_Name", "Category"}, values);
+}
+
+QString q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QByteArray fileHash(const fs::path& file) {
+    QFile f(QString::fromStdString(file.string()));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+/// The page of the first user table's definition (the page after the system
+/// table's, of type 2).
+std::size_t firstUserTdefPage(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t page = 3; page * 4096 < bytes.size(); ++page)
+        if (bytes[page * 4096] == 2)
+            return page;
+    return 0;
+}
+
+void writeScript(const fs::path& file, const std::string& body) {
+    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(file, fs::perms::owner_all);
+}
+
+/// Sends this process's stderr to a file while alive; the text is read back.
+class StderrCapture {
+public:
+    explicit StderrCapture(const fs::path& file) : m_file(file) {
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    std::string text() {
+        restore();
+        std::ifstream in(m_file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    void restore() {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+    }
+    fs::path m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+class TestDataOpen : public QObject {
+    Q_OBJECT
+private slots:
+    void failures_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("connection"); // empty: the catalog's connection string
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        const QString shown = kShownPath;
+        QTest::newRow("file missing") << "none"
+                                      << ""
+                                      << "select * from comp"
+                                      << "Could not find file '" + shown + "'";
+        QTest::newRow("folder") << "folder"
+                                << ""
+                                << "select * from comp"
+                                << "Could not open '" + shown + "': it is a folder, not a database file";
+        QTest::newRow("unreadable") << "loop"
+                                    << ""
+                                    << "select * from comp"
+                                    << "Could not open file '" + shown +
+                                           "': Too many levels of symbolic links";
+        QTest::newRow("not a catalog") << "text"
+                                       << ""
+                                       << "select * from comp"
+                                       << "Unrecognized database format '" + shown + "'";
+        QTest::newRow("empty file") << "empty"
+                                    << ""
+                                    << "select * from comp"
+                                    << "Unrecognized database format '" + shown + "'";
+        QTest::newRow("truncated in a page") << "cut:10000"
+                                             << ""
+                                             << "select * from comp"
+                                             << "The database file '" + shown + "' is truncated";
+        QTest::newRow("truncated header") << "cut:100"
+                                          << ""
+                                          << "select * from comp"
+                                          << "The database file '" + shown + "' is truncated";
+        QTest::newRow("wrong password") << "password:other"
+                                        << ""
+                                        << "select * from comp"
+                                        << "Not a valid password";
+        QTest::newRow("table missing") << "catalog"
+                                       << ""
+                                       << "select * from nosuch"
+                                       << "Could not find table 'nosuch' in '" + shown + "'";
+        QTest::newRow("data source missing") << "odbc:[Other]\nDriver=Brovix Access Driver\n"
+                                             << ""
+                                             << "select * from comp"
+                                             << "[unixODBC][Driver Manager]Data source name not found and no "
+                                                "default driver specified";
+        QTest::newRow("driver missing")
+            << "odbc:[MS Access Database]\nDriver=Gone Driver\n"
+            << ""
+            << "select * from comp"
+            << "[unixODBC][Driver Manager]Can't open lib 'Gone Driver' : file not found";
+        QTest::newRow("other provider") << "catalog"
+                                        << "Provider=Other.Provider.4;Data Source=C:\\x.mdb"
+                                        << "select * from comp"
+                                        << "Provider cannot be found. It may not be properly installed: "
+                                           "'Other.Provider.4'";
+        QTest::newRow("malformed string")
+            << "catalog"
+            << "Provider=MSDASQL.1;Extended Properties=\"DSN=x"
+            << "select * from comp"
+            << "Invalid OLE DB connection string: the value of 'Extended Properties' "
+               "has no closing quote";
+        QTest::newRow("no DBQ") << "odbc:[MS Access Database]\nDriver=Brovix Access Driver\n"
+                                << "Provider=MSDASQL.1;Extended Properties=\"DSN=MS Access Database\""
+                                << "select * from comp"
+                                << "The connection names no database file (DBQ)";
+        QTest::newRow("other command") << "catalog"
+                                       << ""
+                                       << "select Product_SKU from comp"
+                                       << "The command 'select Product_SKU from comp' is not supported: only "
+                                          "\"select * from <table>\" reads a table";
+        QTest::newRow("parser crash")
+            << "crash"
+            << ""
+            << "select * from comp"
+            << "The catalog reader stopped with signal 11 (Segmentation fault) while "
+               "reading table 'comp' of '" +
+                   shown + "'; the file may be damaged";
+    }
+    void failures() {
+        QFETCH(QString, setup);
+        QFETCH(QString, connection);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        CatalogFixture fixture;
+        const fs::path file = fixture.catalogPath();
+        fs::create_directories(file.parent_path());
+        const std::string how = setup.section(':', 0, 0).toStdString();
+        const std::string arg = setup.section(':', 1).toStdString();
+        if (how == "folder") {
+            fs::create_directory(file);
+        } else if (how == "loop") {
+            fs::create_symlink(file.filename(), file);
+        } else if (how == "text") {
+            std::ofstream(file) << "Product_SKU,Product_Name\nA,B\n";
+        } else if (how == "empty") {
+            std::ofstream{file};
+        } else if (how == "password") {
+            fixture.writeCatalog({productTable("comp", 2)}, arg);
+        } else if (how == "cut") {
+            fixture.writeCatalog({productTable("comp", 2)});
+            fs::resize_file(file, std::stoul(arg));
+        } else if (how == "odbc") {
+            fixture.writeCatalog({productTable("comp", 2)});
+            fixture.writeOdbcIni(arg);
+        } else if (how == "crash") {
+            fixture.writeCatalog({productTable("comp", 2)});
+            const std::size_t page = firstUserTdefPage(file);
+            QVERIFY(page != 0);
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(page * 4096 + 55));
+            f.put(static_cast<char>(0xFF));
+        } else if (how == "catalog") {
+            fixture.writeCatalog({productTable("comp", 2)});
+        }
+
+        RecordingReporter reporter;
+        TADODataSet dataSet(&reporter);
+        dataSet.SetConnectionString(connection.isEmpty() ? kCatalogConnectionString
+                                                         : connection.toStdString());
+        dataSet.SetCommandText(command.toStdString());
+        TDataSource source;
+        source.SetDataSet(&dataSet);
+        TFieldDataLink sku(&source, "DBEdit1", "Product_SKU", nullptr);
+        StderrCapture stderrText(fixture.root() / "stderr.txt");
+        QVERIFY(!dataSet.Open());
+        const std::string leaked = stderrText.text();
+        QCOMPARE(reporter.messages.size(), std::size_t(1));
+        QCOMPARE(q(reporter.messages[0]), message);
+        QCOMPARE(q(dataSet.OpenError()), message);
+        QVERIFY(!dataSet.Active());
+        QCOMPARE(q(sku.Text()), QString());
+        QVERIFY(reporter.messages[0].find(kCatalogPassword) == std::string::npos);
+        QCOMPARE(q(leaked), QString());
+    }
+
+    void passwords_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("matching") << "dumelo58"
+                                  << "dumelo58" << true;
+        QTest::newRow("other letter case") << "dumelo58"
+                                           << "DUMELO58" << false;
+        QTest::newRow("none stored, any given") << ""
+                                                << "dumelo58" << true;
+        QTest::newRow("none stored, none given") << ""
+                                                 << "" << true;
+        QTest::newRow("stored, none given") << "dumelo58"
+                                            << "" << false;
+        QTest::newRow("longest") << "abcdefghijklmnopqrst"
+                                 << "abcdefghijklmnopqrst" << true;
+        QTest::newRow("prefix only") << "abcdefghijklmnopqrst"
+                                     << "abcdefghij" << false;
+        QTest::newRow("non-ASCII") << QString::fromUtf8("p\u00e4ssw\u00f6rd")
+                                   << QString::fromUtf8("p\u00e4ssw\u00f6rd") << true;
+    }
+    void passwords() {
+        QFETCH(QString, stored);
+        QFETCH(QString, given);
+        QFETCH(bool, opens);
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 1)}, stored.toStdString());
+        RecordingReporter reporter;
+        TADODataSet dataSet(&reporter);
+        dataSet.SetConnectionString("Provider=MSDASQL.1;Extended Properties=\"DSN=MS Access Database;DBQ=" +
+                                    std::string(kShownPath) + ";PWD={" + given.toStdString() + "}\"");
+        dataSet.SetCommandText("select * from comp");
+        QCOMPARE(dataSet.Open(), opens);
+        if (!opens)
+            QCOMPARE(q(dataSet.OpenError()), QString("Not a valid password"));
+    }
+
+    void valuesOfEveryType() {
+        CatalogFixture fixture;
+        Table t;
+        t.name = "comp";
+        t.columns = {{"Product_SKU", ColumnType::Text}, {"Short_Description", ColumnType::Memo},
+                     {"Stock", ColumnType::Long},       {"Weight", ColumnType::Double},
+                     {"MSRP", ColumnType::Currency},    {"Added", ColumnType::DateTime},
+                     {"Updated", ColumnType::DateTime}, {"In_Stock", ColumnType::Boolean},
+                     {"Brand_Name", ColumnType::Text}};
+        t.rows.push_back({std::string("A-1"), std::string("memo"), std::int32_t(-7), 0.1, Currency{199900},
+                          DateTime{46023.0}, DateTime{46023.5}, true, std::monostate{}});
+        t.rows.push_back({std::string(""), std::monostate{}, std::monostate{}, std::monostate{}, Currency{1},
+                          std::monostate{}, std::monostate{}, false, std::string("x")});
+        t.rows.push_back({std::string("C"), std::string(""), std::int32_t(2147483647), -1e300,
+                          Currency{-50000}, DateTime{-1.25}, DateTime{0.0}, false, std::string("y")});
+        fixture.writeCatalog({t});
+        TADODataSet dataSet;
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from comp");
+        QVERIFY2(dataSet.Open(), dataSet.OpenError().c_str());
+        const QStringList expected[] = {
+            {"A-1", "memo", "-7", "0.1", "19.99|19.99", "2026-01-01", "2026-01-01 12:00:00", "True", ""},
+            {"", "", "", "", "0.0001|0.00", "", "", "False", "x"},
+            {"C", "", "2147483647", "-1e+300", "-5|-5.00", "1899-12-29 06:00:00", "1899-12-30", "False", "y"},
+        };
+        QCOMPARE(dataSet.RecordCount(), std::size_t(3));
+        for (const QStringList& row : expected) {
+            for (int c = 0; c < row.size(); ++c) {
+                const QString plain = row[c].section('|', 0, 0);
+                const QString display = row[c].contains('|') ? row[c].section('|', 1) : plain;
+                QCOMPARE(q(dataSet.FieldText(static_cast<std::size_t>(c))), plain);
+                QCOMPARE(q(dataSet.FieldDisplayText(static_cast<std::size_t>(c))), display);
+            }
+            dataSet.Next();
+        }
+    }
+
+    void longMemoAndNonAsciiText() {
+        CatalogFixture fixture;
+        std::string memo;
+        for (int i = 0; memo.size() < 200 * 1024; ++i)
+            memo += "Line " + std::to_string(i) + ": caf\u00e9 \u03a9 \u65e5\u672c \U0001F600\n";
+        const std::string text = "Cr\u00e8me br\u00fbl\u00e9e \u2014 \u0141\u00f3d\u017a \u0100 \U0001F600";
+        Table t;
+        t.name = "health";
+        t.columns = {{"Product_Name", ColumnType::Text}, {"Short_Description", ColumnType::Memo}};
+        t.rows.push_back({text, memo});
+        t.rows.push_back({std::string("plain"), std::string(70000, 'a')});
+        fixture.writeCatalog({t});
+        TADODataSet dataSet;
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from health");
+        QVERIFY2(dataSet.Open(), dataSet.OpenError().c_str());
+        QCOMPARE(q(dataSet.FieldText(0)), q(text));
+        QCOMPARE(dataSet.FieldText(1).size(), memo.size());
+        QVERIFY(dataSet.FieldText(1) == memo);
+        dataSet.Next();
+        QVERIFY(dataSet.FieldText(1) == std::string(70000, 'a'));
+    }
+
+    void columnsByNameInAnyCase() {
+        CatalogFixture fixture;
+        fixture.writeCatalog(
+            {textTable("exact", {"Product_SKU", "Product_Name"}, {{"S1", "N1"}}),
+             textTable("other", {"Extra", "product_sku", "PRODUCT_NAME", "More"}, {{"e", "S1", "N1", "m"}})});
+        for (const char* table : {"exact", "other"}) {
+            RecordingReporter reporter;
+            TADODataSet dataSet(&reporter);
+            dataSet.SetConnectionString(kCatalogConnectionString);
+            dataSet.SetCommandText(std::string("select * from ") + table);
+            TDataSource source;
+            source.SetDataSet(&dataSet);
+            TFieldDataLink sku(&source, "DBEdit7", "Product_SKU", nullptr);
+            TFieldDataLink name(&source, "DBEdit1", "Product_Name", nullptr);
+            QVERIFY(dataSet.Open());
+            QCOMPARE(q(sku.Text()), QString("S1"));
+            QCOMPARE(q(name.DisplayText()), QString("N1"));
+            QVERIFY(reporter.messages.empty());
+            QCOMPARE(dataSet.FieldByName("pRoDuCt_NaMe"), dataSet.FindField("Product_Name").value());
+        }
+    }
+
+    void missingColumnsReportedOnce() {
+        CatalogFixture fixture;
+        fixture.writeCatalog({textTable("top_10", {"Product_Name", "Product_SKU"}, {{"N", "S"}})});
+        RecordingReporter reporter;
+        TADODataSet dataSet(&reporter);
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from top_10");
+        TDataSource source;
+        source.SetDataSet(&dataSet);
+        TFieldDataLink name(&source, "DBEdit1", "Product_Name", nullptr);
+        TFieldDataLink price(&source, "DBEdit4", "Product_Price", nullptr);
+        TFieldDataLink msrp(&source, "DBEdit3", "MSRP", nullptr);
+        QVERIFY(dataSet.Open());
+        QCOMPARE(reporter.messages, std::vector<std::string>{"DBEdit4: Field 'Product_Price' not found"});
+        QCOMPARE(q(name.Text()), QString("N"));
+        QVERIFY(!price.HasField());
+        QCOMPARE(q(price.DisplayText()), QString());
+        // A control bound later reports nothing more for this data set.
+        TFieldDataLink late(&source, "DBEdit9", "Nope", nullptr);
+        QCOMPARE(reporter.messages.size(), std::size_t(1));
+        QVERIFY_THROWS_EXCEPTION(DataError, (void)dataSet.FieldByName("Nope"));
+        try {
+            (void)dataSet.FieldByName("Nope");
+        } catch (const DataError& e) {
+            QCOMPARE(QString(e.what()), QString("Field 'Nope' not found"));
+        }
+    }
+
+    void seventeenFailuresInOrder() {
+        CatalogFixture fixture; // no catalog file
+        RecordingReporter reporter;
+        std::vector<std::unique_ptr<TADODataSet>> dataSets;
+        for (int i = 0; i < 17; ++i) {
+            dataSets.push_back(std::make_unique<TADODataSet>(&reporter));
+            dataSets.back()->SetConnectionString(kCatalogConnectionString);
+            dataSets.back()->SetCommandText("select * from t" + std::to_string(i));
+            dataSets.back()->SetActive(true);
+        }
+        QCOMPARE(reporter.messages.size(), std::size_t(17));
+        for (const std::string& message : reporter.messages)
+            QCOMPARE(q(message), QString("Could not find file '") + kShownPath + "'");
+    }
+
+    void readingLeavesTheFileAlone() {
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 300)});
+        TADODataSet dataSet;
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("SELECT *  FROM comp"); // the two blanks of the Computers page
+        QVERIFY(dataSet.Open());
+        QCOMPARE(dataSet.RecordCount(), std::size_t(300));
+        // Rows are held: the file may change or go without the data set noticing.
+        fixture.writeCatalog({productTable("comp", 1)});
+        QCOMPARE(dataSet.RecordCount(), std::size_t(300));
+        dataSet.Last();
+        QCOMPARE(q(dataSet.FieldText(0)), QString("SKU-299"));
+        fs::remove(fixture.catalogPath());
+        dataSet.First();
+        QCOMPARE(q(dataSet.FieldText(0)), QString("SKU-0"));
+    }
+
+    void fileByteIdenticalAfterReading() {
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 300)});
+        const QByteArray before = fileHash(fixture.catalogPath());
+        const auto mtime = fs::last_write_time(fixture.catalogPath());
+        TADODataSet dataSet;
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from comp");
+        QVERIFY(dataSet.Open());
+        QCOMPARE(fileHash(fixture.catalogPath()), before);
+        QVERIFY(fs::last_write_time(fixture.catalogPath()) == mtime);
+    }
+
+    void startedFromAnotherFolder() {
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 1)});
+        // Decoys where a path derived from the working folder would look.
+        const fs::path work = fixture.root() / "work";
+        fs::create_directories(work / "Program Files" / "Kelvaro");
+        fs::copy_file(fixture.catalogPath(), work / "tesk.mdb");
+        fs::copy_file(fixture.catalogPath(), work / "Program Files" / "Kelvaro" / "tesk.mdb");
+        fs::remove(fixture.catalogPath());
+        const fs::path old = fs::current_path();
+        fs::current_path(work);
+        TADODataSet dataSet;
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from comp");
+        const bool opened = dataSet.Open();
+        fs::current_path(old);
+        QVERIFY(!opened);
+        QCOMPARE(q(dataSet.OpenError()), QString("Could not find file '") + kShownPath + "'");
+    }
+
+    void maxRecords() {
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 10)});
+        TADODataSet dataSet;
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from comp");
+        dataSet.SetMaxRecords(4);
+        QVERIFY(dataSet.Open());
+        QCOMPARE(dataSet.RecordCount(), std::size_t(4));
+    }
+
+    void readerFailures_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        const QString where = "table 'comp' of '" + QString(kShownPath) + "'";
+        QTest::newRow("killed")
+            << "kill -SEGV $$"
+            << "The catalog reader stopped with signal 11 (Segmentation fault) while reading " + where +
+                   "; the file may be damaged";
+        QTest::newRow("silent") << "exec sleep 30"
+                                << "The catalog reader stopped answering while reading " + where;
+        QTest::newRow("garbage") << "printf 'Zxxxxxxxxxxx' >&3"
+                                 << "The catalog reader failed while reading " + where + " (malformed reply)";
+        QTest::newRow("exits early") << "exit 4"
+                                     << "The catalog reader failed while reading " + where + " (exit code 4)";
+    }
+    void readerFailures() {
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 1)});
+        DataAccessComponents components;
+        components.readerProgram = fixture.root() / "fake-reader";
+        components.readerIdleTimeout = std::chrono::milliseconds(300);
+        writeScript(components.readerProgram, script.toStdString());
+        RecordingReporter reporter;
+        TADODataSet dataSet(&reporter, components);
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from comp");
+        QVERIFY(!dataSet.Open());
+        QCOMPARE(q(dataSet.OpenError()), message);
+    }
+
+    void componentsMissing_data() {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<bool>("readerPresent");
+        QTest::newRow("configuration library") << "libbrovix-absent.so.2" << true;
+        QTest::newRow("reader program") << "libodbcinst.so.2" << false;
+    }
+    void componentsMissing() {
+        QFETCH(QString, library);
+        QFETCH(bool, readerPresent);
+        DataAccessComponents components;
+        components.odbcinstLibrary = library.toStdString();
+        if (!readerPresent)
+            components.readerProgram = "/nonexistent/brovix-mdb-reader";
+        try {
+            TADODataSet dataSet(nullptr, components);
+            QFAIL("constructed");
+        } catch (const ComponentsMissingError& e) {
+            QCOMPARE(QString(e.what()),
+                     QString("Error creating object.  Please verify that the Microsoft Data "
+                             "Access Components 2.1 (or later) have been properly installed"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataOpen)
+#include "test_data_open.moc"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "catalog_types.h"
+
+#include <QJsonValue>
+#include <QString>
+
+namespace brovix::catalog::test {
+
+/// A value as mdb-export prints it with the date format "%Y-%m-%d %H:%M:%S":
+/// NULL and "" alike, Currency with four decimals, Double with 16 digits,
+/// characters outside the Basic Multilingual Plane as "??", memos cut after
+/// the 199 999 bytes that mdb-export reads.
+QString export_text(const Value& value);
+/// A value as mdb_reader_dump.mjs prints it (Date/Time as milliseconds since 1970).
+QJsonValue reader_json(const Value& value);
+/// The type mdb-schema prints for a column.
+QString schema_type(ColumnType type);
+/// The type name mdb-reader gives a column.
+QString reader_type(ColumnType type);
+
+} // namespace brovix::catalog::test

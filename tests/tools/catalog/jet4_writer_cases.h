@@ -1,0 +1,25 @@
+#pragma once
+
+#include "catalog_types.h"
+
+#include <QMetaType>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Tables = std::vector<brovix::catalog::Table>;
+Q_DECLARE_METATYPE(Tables)
+
+namespace brovix::catalog::test {
+
+std::string repeat(std::string_view piece, std::size_t times);
+/// A memo of `size` bytes whose content shows where a piece went missing.
+std::string numbered_memo(std::size_t size);
+
+/// Catalogs to write and read back: columns "tables" (Tables), "password" (QString).
+void add_round_trip_cases();
+/// Input the writer must refuse: columns "tables", "password", "message"
+/// (QStringList: parts the error message must contain).
+void add_reject_cases();
+
+} // namespace brovix::catalog::test

@@ -1,0 +1,139 @@
+// brovix-catalog as a shop operator runs it: exit codes, messages, and that a
+// failed or refused run leaves existing files alone.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run run_tool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(BROVIX_CATALOG_TOOL), args);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void write(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray digest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QString mdb_export(const QString& file, const QString& table) {
+    QProcess process;
+    process.start(QStringLiteral("mdb-export"), {file, table});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestCatalogCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_feeds;
+
+private slots:
+    void initTestCase() {
+        m_feeds = m_dir.filePath("feeds");
+        QVERIFY(QDir().mkpath(m_feeds));
+        write(
+            m_feeds + "/house.csv",
+            "Product_SKU,Product_Name,Product_Price:currency\n7,Salt & Pepper Mill,19.99\n8,Crème Lamp,5\n");
+        write(m_feeds + "/top_10.csv", "Product_SKU,Rank:long\n7,1\n");
+    }
+
+    void buildsCatalog() {
+        const QString out = m_dir.filePath("catalog.mdb");
+        const Run run = run_tool({"build", "--password", "dumelo58", out, m_feeds});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("2 tables, 3 rows"), qPrintable(run.out));
+        QVERIFY(run.err.isEmpty());
+        const QString house = mdb_export(out, "house");
+        QVERIFY2(house.contains("\"Salt & Pepper Mill\",19.9900") && house.contains("\"Crème Lamp\",5.0000"),
+                 qPrintable(house));
+    }
+
+    void refusesToReplaceWithoutForce() {
+        const QString out = m_dir.filePath("existing.mdb");
+        write(out, "precious");
+        const Run refused = run_tool({"build", out, m_feeds});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("already exists; use --force"), qPrintable(refused.err));
+        QCOMPARE(digest(out), QCryptographicHash::hash("precious", QCryptographicHash::Sha256));
+
+        QCOMPARE(run_tool({"build", "--force", out, m_feeds}).exitCode, 0);
+        QVERIFY(mdb_export(out, "top_10").contains("\"7\",1"));
+    }
+
+    void badFeedLeavesNothingBehind() {
+        QTemporaryDir feeds;
+        write(feeds.filePath("sport.csv"), "Name,Price:currency\nBall,1.5\nBat,cheap\n");
+        const QString out = m_dir.filePath("bad.mdb");
+        const Run run = run_tool({"build", out, feeds.path()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("sport.csv, line 3, column 2 (Price): not an amount of money: 'cheap'"),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(QDir(m_dir.path()).entryList({"*.tmp*", ".*mdb*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << "no command given";
+        QTest::newRow("unknown command") << QStringList{"make"} << "unknown command 'make'";
+        QTest::newRow("unknown option")
+            << QStringList{"build", "--fast", "a.mdb", "dir"} << "unknown option '--fast'";
+        QTest::newRow("missing folder")
+            << QStringList{"build", "a.mdb"} << "needs the catalog file and the folder";
+        QTest::newRow("password without value")
+            << QStringList{"build", "a.mdb", "dir", "--password"} << "--password needs a value";
+        QTest::newRow("password too long")
+            << QStringList{"build", "--password", QString(21, 'p'), "a.mdb", "dir"}
+            << "at most 20 characters";
+    }
+    void usageErrors() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Run run = run_tool(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void missingFolderIsNamed() {
+        const Run run = run_tool({"build", m_dir.filePath("x.mdb"), m_dir.filePath("no-such-folder")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("no-such-folder"), qPrintable(run.err));
+    }
+
+    void helpExplainsTypes() {
+        const Run run = run_tool({"--help"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("currency") && run.out.contains("--force"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogCli)
+#include "test_catalog_cli.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brovix::catalog::jet4 {
+
+/// Every page of a Jet 4 file, the header included, is this long.
+inline constexpr std::size_t kPageSize = 4096;
+
+/// The database password area holds this many UTF-16 code units.
+inline constexpr std::size_t kPasswordUnits = 20;
+
+/// RC4 keystream XORed over `data` (encrypting and decrypting are the same).
+void rc4_apply(std::span<const std::uint8_t> key, std::span<std::uint8_t> data);
+
+/// Builds the header page (page 0) of a Jet 4 database: code page 1252, sort
+/// order General (0x0409), no page encryption, the creation date and the
+/// password (UTF-16, at most kPasswordUnits units; empty for none), masked and
+/// encrypted as Access keeps them.
+std::vector<std::uint8_t> build_header_page(std::u16string_view password, double created_days);
+
+/// Reads the database password back out of a header page (the first
+/// kPageSize bytes of a Jet 4 file), as UTF-8; empty when there is none or
+/// the page is too short to hold one.
+std::string read_password(std::span<const std::byte> header_page);
+
+} // namespace brovix::catalog::jet4

@@ -1,0 +1,192 @@
+#include "jet4_values.h"
+
+#include "jet4_checks.h"
+#include "jet4_text.h"
+#include "jet4_writer.h"
+
+#include <bit>
+#include <cmath>
+
+namespace brovix::catalog::jet4 {
+
+namespace {
+
+const char* type_name(ColumnType type) {
+    switch (type) {
+    case ColumnType::Text:
+        return "Text";
+    case ColumnType::Memo:
+        return "Memo";
+    case ColumnType::Long:
+        return "Long Integer";
+    case ColumnType::Double:
+        return "Double";
+    case ColumnType::Currency:
+        return "Currency";
+    case ColumnType::DateTime:
+        return "Date/Time";
+    case ColumnType::Boolean:
+        return "Yes/No";
+    }
+    return "?";
+}
+
+const char* value_kind(const Value& value) {
+    switch (value.index()) {
+    case 0:
+        return "NULL";
+    case 1:
+        return "text";
+    case 2:
+        return "a Long Integer";
+    case 3:
+        return "a Double";
+    case 4:
+        return "a Currency amount";
+    case 5:
+        return "a Date/Time";
+    default:
+        return "a Yes/No value";
+    }
+}
+
+// The value alternative each column type takes.
+std::size_t expected_index(ColumnType type) {
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        return 1;
+    case ColumnType::Long:
+        return 2;
+    case ColumnType::Double:
+        return 3;
+    case ColumnType::Currency:
+        return 4;
+    case ColumnType::DateTime:
+        return 5;
+    case ColumnType::Boolean:
+        return 6;
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> le_bytes(std::uint64_t bits, std::size_t size) {
+    std::vector<std::uint8_t> out(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+    return out;
+}
+
+struct PendingMemo {
+    std::size_t column = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+} // namespace
+
+void store_table_rows(const Table& table, const TableLayout& layout, TableRows& rows) {
+    const std::size_t width = table.columns.size();
+    std::vector<Cell> cells(width);
+    std::vector<PendingMemo> memos;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        const std::string row_label = "table " + quote_name(table.name) + ", row " + std::to_string(r + 1);
+        if (row.size() != width) {
+            throw WriteError(row_label + ": " + std::to_string(row.size()) + " values for " +
+                             std::to_string(width) + " columns");
+        }
+        memos.clear();
+        for (std::size_t c = 0; c < width; ++c) {
+            const Column& column = table.columns[c];
+            const Value& value = row[c];
+            Cell& cell = cells[c];
+            cell.present = true;
+            cell.bytes.clear();
+            const auto fail = [&](const std::string& why) {
+                throw WriteError(row_label + ", column " + quote_name(column.name) + ": " + why);
+            };
+            if (std::holds_alternative<std::monostate>(value)) {
+                if (column.type == ColumnType::Boolean) {
+                    fail("a Yes/No value cannot be NULL");
+                }
+                cell.present = false;
+                continue;
+            }
+            if (value.index() != expected_index(column.type)) {
+                fail(std::string("expected a ") + type_name(column.type) + " value, got " +
+                     value_kind(value));
+            }
+            switch (column.type) {
+            case ColumnType::Text:
+            case ColumnType::Memo: {
+                const auto units = utf8_to_utf16(std::get<std::string>(value));
+                if (!units) {
+                    fail("the text is not valid UTF-8");
+                }
+                if (column.type == ColumnType::Text && units->size() > kMaxTextLength) {
+                    fail("the text has " + std::to_string(units->size()) + " characters, more than the " +
+                         std::to_string(kMaxTextLength) + " a Text column holds (counted in UTF-16 units)");
+                }
+                const bool may_compress =
+                    column.type == ColumnType::Text || units->size() <= kMaxCompressedMemo;
+                auto bytes = encode_text(*units, may_compress);
+                if (!bytes) {
+                    fail("text that begins with U+FEFF and also holds a character such as U+0100 cannot be "
+                         "stored so that readers get it back");
+                }
+                if (column.type == ColumnType::Text) {
+                    cell.bytes = std::move(*bytes);
+                } else {
+                    if (bytes->size() > kMaxLongValueBytes) {
+                        fail("the memo takes " + std::to_string(bytes->size()) + " bytes, more than the " +
+                             std::to_string(kMaxLongValueBytes) + " a memo can hold");
+                    }
+                    cell.bytes.assign(kLongValueReferenceSize, 0);
+                    memos.push_back({c, std::move(*bytes)});
+                }
+                break;
+            }
+            case ColumnType::Long:
+                cell.bytes = le_bytes(static_cast<std::uint32_t>(std::get<std::int32_t>(value)), 4);
+                break;
+            case ColumnType::Double: {
+                const double d = std::get<double>(value);
+                if (!std::isfinite(d)) {
+                    fail("a Double must be a finite number");
+                }
+                cell.bytes = le_bytes(std::bit_cast<std::uint64_t>(d), 8);
+                break;
+            }
+            case ColumnType::Currency:
+                cell.bytes =
+                    le_bytes(static_cast<std::uint64_t>(std::get<Currency>(value).ten_thousandths), 8);
+                break;
+            case ColumnType::DateTime: {
+                const double days = std::get<DateTime>(value).days;
+                if (!std::isfinite(days) || days < kMinDateDays || days >= kMaxDateDays) {
+                    fail("the date is outside the dates Access can hold (years 100 to 9999)");
+                }
+                cell.bytes = le_bytes(std::bit_cast<std::uint64_t>(days), 8);
+                break;
+            }
+            case ColumnType::Boolean:
+                cell.present = std::get<bool>(value);
+                break;
+            }
+        }
+        std::size_t size = row_size(layout, cells);
+        if (size > kMaxRowSize) {
+            throw WriteError(row_label + ": the row takes " + std::to_string(size) +
+                             " bytes, more than the " + std::to_string(kMaxRowSize) + " a data page holds");
+        }
+        for (PendingMemo& memo : memos) {
+            const std::size_t room = kMaxRowSize - (size - kLongValueReferenceSize);
+            cells[memo.column].bytes = rows.store_long_value(memo.column, memo.bytes, room);
+            size = size - kLongValueReferenceSize + cells[memo.column].bytes.size();
+        }
+        rows.add_row(cells);
+    }
+}
+
+} // namespace brovix::catalog::jet4
