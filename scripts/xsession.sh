@@ -1,0 +1,51 @@
+# A private X display with a window manager, for running Brovix where there is
+# no desktop (CI, a server) and for the end-to-end tests. Sourced, not run.
+# Needs: Xvfb, openbox, xdotool, imagemagick (import).
+
+# xsession_start: starts Xvfb and openbox; exports DISPLAY and XSESSION_PIDS.
+xsession_start() {
+  local n
+  for n in $(seq 90 200); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    XSESSION_PIDS="$!"
+    export DISPLAY=":$n"
+    if xsession_wait 10 xdpyinfo; then
+      openbox >/dev/null 2>&1 &
+      XSESSION_PIDS="$XSESSION_PIDS $!"
+      # openbox announces itself on the root window once it manages windows
+      xsession_wait 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
+    fi
+    kill $XSESSION_PIDS 2>/dev/null
+  done
+  echo "could not start a private X display" >&2
+  return 1
+}
+
+xsession_stop() {
+  # shellcheck disable=SC2086
+  [[ -n "${XSESSION_PIDS:-}" ]] && kill $XSESSION_PIDS 2>/dev/null
+  wait 2>/dev/null || true
+}
+
+# xsession_wait SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.
+xsession_wait() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS >= deadline)) && return 1
+    sleep 0.1
+  done
+}
+
+# xsession_window NAME-REGEX SECONDS: prints the id of the first visible window
+# whose title matches, waiting for it to appear.
+xsession_window() {
+  local deadline=$((SECONDS + $2)) id
+  while ((SECONDS < deadline)); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace brovix::dialogs {
+
+/// The last-resort box's text, from "Exception %s in module %s at %p.\n%s%s":
+/// the error's class name, the program file's name, an address written as
+/// upper-case hex digits, two per pointer byte, the message, and a full stop
+/// when the message is not empty and its last byte sorts after '.'.
+std::string applicationErrorText(std::string_view className, std::string_view moduleName,
+                                 std::uintptr_t address, std::string_view message);
+
+/// The readable (demangled) name of the error's dynamic class, e.g.
+/// "brovix::data::DataError".
+std::string errorClassName(const std::exception& error);
+
+} // namespace brovix::dialogs

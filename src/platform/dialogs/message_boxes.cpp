@@ -1,0 +1,157 @@
+#include "message_boxes.h"
+
+#include "message_text.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace brovix::dialogs {
+
+namespace {
+
+/// A message box that centres itself on its screen whenever it is shown.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // settles the box's size
+        const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        if (target == nullptr)
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(target->geometry().center());
+        move(frame.topLeft());
+    }
+};
+
+struct ButtonSpec {
+    const char* caption;
+    const char* objectName;
+    const char* accessibleName;
+    QMessageBox::ButtonRole role;
+    MessageAnswer answer;
+};
+
+constexpr ButtonSpec kOk{"OK", "OKButton", "OK", QMessageBox::AcceptRole, MessageAnswer::Ok};
+constexpr ButtonSpec kYes{"&Yes", "YesButton", "Yes", QMessageBox::YesRole, MessageAnswer::Yes};
+constexpr ButtonSpec kNo{"&No", "NoButton", "No", QMessageBox::NoRole, MessageAnswer::No};
+
+const char* objectNameOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information:
+        return "InformationBox";
+    case MessageKind::Confirmation:
+        return "ConfirmBox";
+    case MessageKind::Error:
+        return "ErrorBox";
+    case MessageKind::ApplicationError:
+        return "ApplicationErrorBox";
+    }
+    return "MessageBox";
+}
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Error:
+    case MessageKind::ApplicationError:
+        return QMessageBox::Critical; // the stop icon; Windows' error icon is the same
+    }
+    return QMessageBox::NoIcon;
+}
+
+QPushButton* addButton(QMessageBox& box, const ButtonSpec& spec) {
+    QPushButton* button = box.addButton(QString::fromLatin1(spec.caption), spec.role);
+    button->setObjectName(QString::fromLatin1(spec.objectName));
+    button->setAccessibleName(QString::fromLatin1(spec.accessibleName));
+    return button;
+}
+
+ShownMessage describe(const QMessageBox& box, MessageKind kind) {
+    ShownMessage message;
+    message.kind = kind;
+    message.objectName = box.objectName();
+    message.caption = box.windowTitle();
+    message.text = box.text();
+    message.icon = box.icon();
+    for (const QAbstractButton* button : box.buttons())
+        message.buttons << button->text();
+    if (const QPushButton* button = box.defaultButton())
+        message.defaultButton = button->text();
+    return message;
+}
+
+MessageAnswer answerOf(const QAbstractButton* button) {
+    for (const ButtonSpec& spec : {kOk, kYes, kNo}) {
+        if (button != nullptr && button->objectName() == QLatin1String(spec.objectName))
+            return spec.answer;
+    }
+    return MessageAnswer::No;
+}
+
+MessageAnswer run(MessageKind kind, const QString& caption, const QString& text) {
+    const std::unique_ptr<QMessageBox> box = createMessageBox(kind, caption, text);
+    if (MessageBoxSeam* seam = MessageBoxSeam::find()) {
+        if (const std::optional<MessageAnswer> scripted = seam->answer(describe(*box, kind)))
+            return *scripted;
+    }
+    box->exec();
+    // Closing the box counts as its escape button.
+    const QAbstractButton* clicked =
+        box->clickedButton() != nullptr ? box->clickedButton() : box->escapeButton();
+    return answerOf(clicked);
+}
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> createMessageBox(MessageKind kind, const QString& caption, const QString& text) {
+    auto box = std::make_unique<CentredMessageBox>();
+    box->setObjectName(QString::fromLatin1(objectNameOf(kind)));
+    box->setWindowTitle(caption);
+    box->setTextFormat(Qt::PlainText); // messages may hold '<' and '&' from the catalog
+    box->setText(text);
+    box->setIcon(iconOf(kind));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setAccessibleName(caption);
+    box->setAccessibleDescription(text);
+    if (kind == MessageKind::Confirmation) {
+        QPushButton* yes = addButton(*box, kYes);
+        QPushButton* no = addButton(*box, kNo);
+        box->setDefaultButton(yes);
+        box->setEscapeButton(no);
+    } else {
+        QPushButton* ok = addButton(*box, kOk);
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
+    }
+    return box;
+}
+
+void showInformation(const QString& text) {
+    run(MessageKind::Information, QStringLiteral("Information"), text);
+}
+
+MessageAnswer askConfirmation(const QString& text) {
+    return run(MessageKind::Confirmation, QStringLiteral("Confirm"), text);
+}
+
+void showErrorBox(const QString& applicationTitle, std::string_view message) {
+    run(MessageKind::Error, applicationTitle, fromUtf8(data::errorBoxText(message)));
+}
+
+void showApplicationError(std::string_view text) {
+    run(MessageKind::ApplicationError, QStringLiteral("Application Error"), fromUtf8(text));
+}
+
+} // namespace brovix::dialogs

@@ -1,0 +1,100 @@
+#include "TApplication.h"
+
+#include "TForm.h"
+#include "application_error.h"
+#include "message_boxes.h"
+
+#include <QApplication>
+
+#include <filesystem>
+
+namespace brovix::platform {
+namespace {
+
+TApplication* g_instance = nullptr; // the one application object, as QCoreApplication::instance()
+
+// The message dispatch: an exception escaping an event handler reaches the
+// user as the error box, and the program goes on.
+class DispatchingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            if (g_instance)
+                g_instance->HandleException(error);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) {
+    // Web views in several windows share one GL context; Qt wants to know
+    // before the toolkit starts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    m_qt = std::make_unique<DispatchingApplication>(argc, argv);
+    m_qt->setQuitOnLastWindowClosed(false); // only the main window's closing ends the program
+    g_instance = this;
+}
+
+TApplication::~TApplication() {
+    m_forms.clear(); // every window goes before the toolkit does
+    m_mainForm = nullptr;
+    g_instance = nullptr;
+}
+
+TApplication* TApplication::instance() { return g_instance; }
+
+void TApplication::Initialize() {}
+
+void TApplication::adopt(std::unique_ptr<TForm> form) {
+    if (!m_mainForm)
+        m_mainForm = form.get();
+    m_forms.push_back(std::move(form));
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+int TApplication::Run() {
+    if (m_terminated)
+        return 0;
+    if (m_mainForm)
+        m_mainForm->Show();
+    return QCoreApplication::exec();
+}
+
+void TApplication::Terminate() {
+    m_terminated = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) const {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+}
+
+void TApplication::HandleException(const std::exception& error) const {
+    dialogs::showErrorBox(m_title, error.what());
+}
+
+void TApplication::ShowDataError(std::string_view message) const { dialogs::showErrorBox(m_title, message); }
+
+int TApplication::ShowFatalError(const std::exception& error) const {
+    // "%p" in the box is the address of the error object itself: C++ keeps no
+    // record of the instruction that raised an exception, and this address at
+    // least tells two errors apart in a report.
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    dialogs::showApplicationError(dialogs::applicationErrorText(dialogs::errorClassName(error), program,
+                                                                reinterpret_cast<std::uintptr_t>(&error),
+                                                                error.what()));
+    return 1;
+}
+
+} // namespace brovix::platform

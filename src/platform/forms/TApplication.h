@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+namespace brovix::platform {
+
+class TForm;
+
+/// The application object: owns the GUI toolkit and every window, knows the
+/// main window and the title, and runs the message loop. There is one, made
+/// by main() before any window.
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    static TApplication* instance();
+
+    /// Prepares what the data sets and web views need before any window exists.
+    void Initialize();
+
+    /// Constructs a window owned by the application and stores it in
+    /// `reference`; the first window created this way is the main window.
+    template <typename Form> void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        adopt(std::move(form));
+    }
+
+    /// Dispatches the events already queued and returns without waiting.
+    void ProcessMessages();
+
+    const QString& Title() const { return m_title; }
+    void SetTitle(const QString& title) { m_title = title; }
+
+    TForm* MainForm() const { return m_mainForm; }
+
+    /// Shows the main window, then dispatches events until Terminate().
+    int Run();
+    /// Ends the message loop; Run() then returns.
+    void Terminate();
+
+    /// Runs an event handler: an exception escaping it is shown in the error
+    /// box and the program goes on.
+    void Dispatch(const std::function<void()>& handler) const;
+    /// The error box for an exception that escaped an event handler.
+    void HandleException(const std::exception& error) const;
+    /// The error box for a failure the data-access layer reports.
+    void ShowDataError(std::string_view message) const;
+    /// The last-resort box for an error that ended start-up; returns the exit
+    /// code the program then ends with (1).
+    int ShowFatalError(const std::exception& error) const;
+
+private:
+    void adopt(std::unique_ptr<TForm> form);
+
+    std::unique_ptr<QApplication> m_qt;
+    std::vector<std::unique_ptr<TForm>> m_forms; // destroyed last-created first
+    TForm* m_mainForm = nullptr;
+    QString m_title;
+    bool m_terminated = false;
+};
+
+} // namespace brovix::platform

@@ -1,0 +1,80 @@
+#include "TForm.h"
+
+#include "TApplication.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace brovix::platform {
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    applyWindowFlags();
+}
+
+void TForm::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+}
+
+void TForm::setClientSize(int width, int height) { setFixedSize(width, height); }
+
+void TForm::setBorderStyle(BorderStyle style) {
+    m_borderStyle = style;
+    applyWindowFlags();
+}
+
+void TForm::setStayOnTop(bool stayOnTop) {
+    m_stayOnTop = stayOnTop;
+    applyWindowFlags();
+}
+
+void TForm::applyWindowFlags() {
+    Qt::WindowFlags flags = m_borderStyle == BorderStyle::Dialog ? Qt::Dialog : Qt::Window;
+    if (m_borderStyle == BorderStyle::None) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        if (m_borderStyle == BorderStyle::Single)
+            flags |= Qt::WindowSystemMenuHint;
+    }
+    if (m_stayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    const bool visible = isVisible();
+    setWindowFlags(flags);
+    if (visible)
+        show();
+}
+
+void TForm::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    // Centred the first time only: a window shown again after being hidden
+    // reappears where the user left it.
+    if (!m_shownBefore && !event->spontaneous()) {
+        m_shownBefore = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect desktop = screen->availableGeometry();
+            QRect frame = frameGeometry();
+            frame.moveCenter(desktop.center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    if (TApplication* application = TApplication::instance(); application && application->MainForm() == this) {
+        application->Terminate();
+        event->accept();
+        return;
+    }
+    event->accept(); // a closed window is hidden, never destroyed
+}
+
+} // namespace brovix::platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+namespace brovix::platform {
+
+/// A top-level window as the program's windows are laid out: a fixed client
+/// size, a frame without minimize and maximize boxes, centred on the desktop
+/// the first time it is shown and only then. Closing a window only hides it,
+/// except for the application's main window, whose closing ends the program.
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class BorderStyle {
+        Single, ///< fixed single border with the system menu and close box
+        Dialog, ///< fixed dialog frame with only the close box
+        None,   ///< no title bar and no frame (the splash window)
+    };
+
+    explicit TForm(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    /// Fixes the client area; the window cannot be resized.
+    void setClientSize(int width, int height);
+    void setBorderStyle(BorderStyle style);
+    void setStayOnTop(bool stayOnTop);
+
+    /// Shows the window non-modally and brings it to the front; an already
+    /// visible window is only brought to the front.
+    void Show();
+    void Hide() { hide(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void applyWindowFlags();
+
+    BorderStyle m_borderStyle = BorderStyle::Single;
+    bool m_stayOnTop = false;
+    bool m_shownBefore = false;
+};
+
+} // namespace brovix::platform

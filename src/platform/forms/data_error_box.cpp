@@ -1,0 +1,12 @@
+#include "data_error_box.h"
+
+#include "TApplication.h"
+
+namespace brovix::platform {
+
+void DataErrorBox::showError(std::string_view message) {
+    if (const TApplication* application = TApplication::instance())
+        application->ShowDataError(message);
+}
+
+} // namespace brovix::platform
