@@ -1,0 +1,29 @@
+#include "splash_tesk.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+TSplashForm* SplashForm = nullptr;
+
+TSplashForm::TSplashForm(QWidget* parent) : TForm(parent) {
+    setObjectName("SplashForm");
+    setCaption("Brovix 1.1");
+    setBorderStyle(BorderStyle::None);
+    setClientSize(637, 164);
+
+    // The picture control is larger than the window; it draws the 637 x 164
+    // picture unscaled from its top-left corner, so the picture fills the
+    // client area exactly.
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setAccessibleName("Brovix V.1.1");
+    Image1->setGeometry(0, 0, 640, 177);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap(":/brovix/splash.jpg"));
+
+    Timer1 = new brovix::platform::TTimer(this, 100);
+    Timer1->setObjectName("Timer1");
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+}
+
+void TSplashForm::Timer1Timer() { Timer1->setEnabled(false); }

@@ -1,0 +1,54 @@
+// Brovix: the program's entry and its start-up, step by step.
+
+#include "TApplication.h"
+#include "com.h"
+#include "message_boxes.h"
+#include "named_mutex.h"
+#include "splash_tesk.h"
+#include "tesk1.h"
+
+#include <exception>
+#include <memory>
+
+using brovix::platform::TApplication;
+
+int main(int argc, char** argv) {
+    TApplication Application(argc, argv);
+
+    // One copy per logon session. The handle lives as long as the process, so
+    // the lock goes only with it; any result but "someone else holds it"
+    // (including a lock that cannot be made) lets this copy run.
+    brovix::win::HANDLE mutex = brovix::win::CreateMutexA(nullptr, false, "OneCopyMutex");
+    if (brovix::win::WaitForSingleObject(mutex, 0) == brovix::win::WAIT_TIMEOUT) {
+        brovix::dialogs::showInformation("Brovix has been running !");
+        return 0;
+    }
+
+    brovix::win::CoInitialize(nullptr);
+    Application.Initialize();
+
+    auto splash = std::make_unique<TSplashForm>();
+    SplashForm = splash.get();
+    SplashForm->Show();
+    SplashForm->repaint();
+    // The splash stays for at least one tick of its timer, however fast the
+    // windows are built.
+    while (SplashForm->Timer1->Enabled())
+        Application.ProcessMessages();
+
+    Application.SetTitle("Brovix");
+    try {
+        Application.CreateForm(Form1);
+    } catch (const std::exception& error) {
+        // The splash stays on screen until the box is closed.
+        return Application.ShowFatalError(error);
+    }
+
+    SplashForm->Hide();
+    splash.reset();
+    SplashForm = nullptr; // nothing may reach the destroyed window through it
+
+    const int exitCode = Application.Run();
+    brovix::win::CoUninitialize();
+    return exitCode;
+}

@@ -1,0 +1,201 @@
+#include "tesk1_builder.h"
+
+#include "TADODataSet.h"
+#include "TDBMemo.h"
+#include "TDBNavigator.h"
+#include "TDBRichEdit.h"
+#include "TDBText.h"
+#include "TDataSource.h"
+#include "THyperLink.h"
+#include "TWebBrowser.h"
+#include "catalog.h"
+#include "std_controls.h"
+#include "vcl_font.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace brovix::app {
+namespace {
+
+using namespace brovix::platform;
+
+constexpr std::string_view kSans = "MS Sans Serif";
+constexpr int kMargin = 8;
+constexpr int kGap = 10;
+constexpr int kPageWidth = 795; // the page control's client width
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QFont captionFont(const PageLayout& page, ValueRole role) {
+    if (role == ValueRole::SellingPrice)
+        return vclFont(kSans, page.sellingCaptionPoints, fsBold);
+    return vclFont(kSans, 10, fsBold);
+}
+
+QFont valueFont(const PageLayout& page, ValueRole role) {
+    switch (role) {
+    case ValueRole::Name:
+        return vclFont(kSans, page.namePoints, fsBold);
+    case ValueRole::SuggestedPrice:
+        return vclFont(kSans, 10, fsBold | fsStrikeOut);
+    case ValueRole::SellingPrice:
+        return vclFont(kSans, 12, fsBold);
+    case ValueRole::Brand:
+    case ValueRole::Category:
+        break;
+    }
+    return vclFont(kSans, 10, fsBold);
+}
+
+// Where the description and the photo stand: the photo at the right edge (or
+// in the middle, left of the brand buttons or right of the values), the
+// description left of it.
+struct Columns {
+    int valuesRight, descriptionX, photoX;
+};
+
+Columns columnsOf(const PageLayout& page) {
+    const int descriptionWidth = page.description.kind == DescriptionKind::None ? 0 : page.description.width;
+    int photoRight = kPageWidth - kMargin;
+    if (page.table == "clothes2")
+        photoRight -= 161 + kGap; // the brand buttons fill the right edge
+    if (page.photoPlace == PhotoPlace::Middle && descriptionWidth == 0)
+        photoRight = kPageWidth - kMargin - 120; // the Top 10 photo stands right of the values
+    const int photoX = photoRight - page.photo.width;
+    const int descriptionX = descriptionWidth ? photoX - kGap - descriptionWidth : photoX;
+    return {descriptionX - kGap, descriptionX, photoX};
+}
+
+TLabel* addLabel(QWidget* parent, std::string_view caption, const QFont& font, int x, int y) {
+    auto* label = new TLabel(q(caption), parent);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(x, y);
+    return label;
+}
+
+} // namespace
+
+DepartmentPage::DepartmentPage() = default;
+DepartmentPage::~DepartmentPage() = default;
+DepartmentPage::DepartmentPage(DepartmentPage&&) noexcept = default;
+DepartmentPage& DepartmentPage::operator=(DepartmentPage&&) noexcept = default;
+
+DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout, int number,
+                                   data::ErrorReporter& errors) {
+    const QString n = QString::number(number);
+    DepartmentPage page;
+    page.layout = &layout;
+    page.TabSheet = pages.AddPage(q(layout.tabCaption), "TabSheet" + n);
+    QWidget* sheet = page.TabSheet;
+
+    page.ADODataSet = std::make_unique<data::TADODataSet>(&errors);
+    data::TADODataSet& dataSet = *page.ADODataSet;
+    dataSet.SetConnectionString(std::string(kCatalogConnectionString));
+    dataSet.SetCommandText(std::string(kDepartmentCommandTexts[std::size_t(number - 1)]));
+    dataSet.SetCommandType(data::TCommandType::cmdText);
+    dataSet.SetCursorType(data::TCursorType::ctStatic);
+    dataSet.SetCursorLocation(data::TCursorLocation::clUseClient);
+    dataSet.SetLockType(data::TADOLockType::ltOptimistic);
+    dataSet.SetExecuteOptions(0);
+    dataSet.SetMaxRecords(0);
+    page.DataSource = std::make_unique<data::TDataSource>();
+    page.DataSource->SetDataSet(&dataSet);
+    data::TDataSource* source = page.DataSource.get();
+
+    const Columns columns = columnsOf(layout);
+    int y = kMargin;
+    if (!layout.heading.empty()) {
+        QFont font = vclFont(kSans, 14, fsBold);
+        TLabel* heading = addLabel(sheet, layout.heading, font, kMargin, 4);
+        setFontColor(*heading, Qt::blue);
+        y = heading->geometry().bottom() + 8;
+    }
+
+    // Caption labels in a column, each value beside its label, all values
+    // starting at one edge.
+    std::vector<TLabel*> captions;
+    int labelsRight = 0;
+    for (const PageValue& value : layout.values) {
+        TLabel* caption = addLabel(sheet, value.caption, captionFont(layout, value.role), kMargin, 0);
+        if (value.role == ValueRole::SellingPrice)
+            setFontColor(*caption, Qt::red);
+        captions.push_back(caption);
+        labelsRight = std::max(labelsRight, caption->width());
+    }
+    const int valuesX = kMargin + labelsRight + 6;
+    for (std::size_t i = 0; i < layout.values.size(); ++i) {
+        const PageValue& value = layout.values[i];
+        TLabel* caption = captions[i];
+        const int rowHeight = std::max(caption->height(), QFontMetrics(valueFont(layout, value.role)).height()) + 6;
+        caption->move(kMargin, y + (rowHeight - caption->height()) / 2);
+
+        auto* field = new TDBText(sheet);
+        field->setObjectName(q(value.controlName));
+        field->setAccessibleName(caption->text());
+        field->setFont(valueFont(layout, value.role));
+        if (value.role == ValueRole::SellingPrice)
+            setFontColor(*field, Qt::red);
+        field->setGeometry(valuesX, y, std::max(columns.valuesRight - valuesX, 40), rowHeight);
+        field->Bind(source, valueColumn(layout, value.role));
+        page.values.push_back(field);
+        y += rowHeight + 2;
+    }
+
+    page.skuControl = new TDBText(sheet);
+    page.skuControl->setObjectName(q(layout.skuControl));
+    page.skuControl->setAccessibleName("Product SKU");
+    page.skuControl->setVisible(false);
+    page.skuControl->Bind(source, "Product_SKU");
+
+    page.HyperLink = new THyperLink(sheet);
+    page.HyperLink->setObjectName("HyperLink" + n);
+    page.HyperLink->setFont(vclFont(kSans, layout.linkPoints, fsBold | fsUnderline));
+    page.HyperLink->SetCaption(q(layout.linkCaption));
+    page.HyperLink->move(kMargin, y + 4);
+
+    page.DBNavigator = new TDBNavigator(sheet);
+    page.DBNavigator->setObjectName("DBNavigator" + n);
+    page.DBNavigator->setAccessibleName("Record navigator");
+    page.DBNavigator->setGeometry(kMargin, page.HyperLink->geometry().bottom() + 6, layout.navigatorWidth,
+                                  layout.navigatorHeight);
+    page.DBNavigator->SetDataSource(source);
+
+    const PageDescription& description = layout.description;
+    if (description.kind != DescriptionKind::None) {
+        TLabel* heading = addLabel(sheet, description.heading,
+                                   vclFont(kSans, 10, description.headingItalic ? fsBold | fsItalic : fsBold),
+                                   columns.descriptionX, kMargin);
+        QWidget* view = nullptr;
+        if (description.kind == DescriptionKind::RichText) {
+            auto* rich = new TDBRichEdit(sheet);
+            rich->setObjectName(q(description.controlName));
+            rich->Bind(source, "Short_Description");
+            view = rich;
+        } else {
+            auto* memo = new TDBMemo(sheet);
+            memo->setObjectName(q(description.controlName));
+            memo->Bind(source, "Short_Description");
+            view = memo;
+        }
+        view->setAccessibleName(heading->text());
+        view->setFont(vclFont(kSans, 10, fsBold));
+        view->setGeometry(columns.descriptionX, heading->geometry().bottom() + 4, description.width,
+                          description.height);
+        page.description = view;
+    }
+
+    TLabel* photoHeading = addLabel(sheet, layout.photo.heading, vclFont(kSans, 10, fsBold), columns.photoX, kMargin);
+    if (!layout.photo.tooltip.empty())
+        photoHeading->setToolTip(q(layout.photo.tooltip));
+    page.WebBrowser = new TWebBrowser(sheet);
+    page.WebBrowser->setObjectName("WebBrowser" + n);
+    page.WebBrowser->setAccessibleName(photoHeading->text());
+    page.WebBrowser->setGeometry(columns.photoX, photoHeading->geometry().bottom() + 4, layout.photo.width,
+                                 layout.photo.height);
+    return page;
+}
+
+} // namespace brovix::app

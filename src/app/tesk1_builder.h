@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tesk1_pages.h"
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace brovix::data {
+class TADODataSet;
+class TDataSource;
+struct ErrorReporter;
+} // namespace brovix::data
+
+namespace brovix::platform {
+class TPageControl;
+class TTabSheet;
+class TDBText;
+class TDBNavigator;
+class THyperLink;
+class TWebBrowser;
+} // namespace brovix::platform
+
+namespace brovix::app {
+
+/// The controls and data of one department page, as the builder made them.
+struct DepartmentPage {
+    DepartmentPage();
+    ~DepartmentPage();
+    DepartmentPage(DepartmentPage&&) noexcept;
+    DepartmentPage& operator=(DepartmentPage&&) noexcept;
+
+    const PageLayout* layout = nullptr;
+    platform::TTabSheet* TabSheet = nullptr;
+    std::unique_ptr<data::TADODataSet> ADODataSet;
+    std::unique_ptr<data::TDataSource> DataSource;
+    std::vector<platform::TDBText*> values; ///< in the order of the layout's values
+    platform::TDBText* skuControl = nullptr;
+    QWidget* description = nullptr;
+    platform::THyperLink* HyperLink = nullptr;
+    platform::TDBNavigator* DBNavigator = nullptr;
+    platform::TWebBrowser* WebBrowser = nullptr;
+};
+
+/// Makes page `number` (counting from 1) of the page control from its layout,
+/// with its data set set up for the catalog and every control bound to its
+/// data source. The data set is not opened yet.
+DepartmentPage buildDepartmentPage(platform::TPageControl& pages, const PageLayout& layout, int number,
+                                   data::ErrorReporter& errors);
+
+} // namespace brovix::app

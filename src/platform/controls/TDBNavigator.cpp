@@ -1,0 +1,120 @@
+#include "TDBNavigator.h"
+
+#include "TDataSource.h"
+#include "nav_button.h"
+
+namespace brovix::platform {
+
+TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i] = new NavButton(*this, VisibleButtons[i]); // owned by this widget
+    SetRepeatTimerFactory(makeQtRepeatTimer);
+    updateButtons();
+}
+
+TDBNavigator::~TDBNavigator() = default;
+
+void TDBNavigator::SetDataSource(data::TDataSource* source) {
+    m_link = std::make_unique<data::TCallbackDataLink>(source, [this](data::DataChange) { updateButtons(); });
+    updateButtons();
+}
+
+data::TDataSource* TDBNavigator::DataSource() const {
+    return m_link ? m_link->DataSource() : nullptr;
+}
+
+QAbstractButton* TDBNavigator::Button(TNavigateBtn button) const {
+    return m_buttons[static_cast<std::size_t>(button)];
+}
+
+void TDBNavigator::SetRepeatTimerFactory(const RepeatTimerFactory& factory) {
+    if (m_held)
+        m_held->cancelHold();
+    m_repeat = factory();
+    m_repeat->OnTimeout = [this] { repeatStep(); };
+}
+
+void TDBNavigator::updateButtons() {
+    const data::TADODataSet* dataSet = m_link && m_link->Active() ? m_link->DataSet() : nullptr;
+    const bool back = dataSet && !dataSet->Bof();
+    const bool forward = dataSet && !dataSet->Eof();
+    Button(TNavigateBtn::nbFirst)->setEnabled(back);
+    Button(TNavigateBtn::nbPrior)->setEnabled(back);
+    Button(TNavigateBtn::nbNext)->setEnabled(forward);
+    Button(TNavigateBtn::nbLast)->setEnabled(forward);
+}
+
+void TDBNavigator::BtnClick(TNavigateBtn button) {
+    if (!m_link || !m_link->Active())
+        return;
+    data::TADODataSet& dataSet = *m_link->DataSet();
+    switch (button) {
+    case TNavigateBtn::nbFirst:
+        dataSet.First();
+        break;
+    case TNavigateBtn::nbPrior:
+        dataSet.Prior();
+        break;
+    case TNavigateBtn::nbNext:
+        dataSet.Next();
+        break;
+    case TNavigateBtn::nbLast:
+        dataSet.Last();
+        break;
+    }
+    if (OnClick)
+        OnClick(button);
+}
+
+void TDBNavigator::buttonPressed(NavButton& button) {
+    if (button.kind() != TNavigateBtn::nbPrior && button.kind() != TNavigateBtn::nbNext)
+        return;
+    m_held = &button;
+    m_repeat->start(kInitRepeatPause);
+}
+
+void TDBNavigator::buttonReleased(NavButton& button, bool over) {
+    holdEnded();
+    if (over && button.isEnabled())
+        BtnClick(button.kind());
+}
+
+void TDBNavigator::holdEnded() {
+    m_held = nullptr;
+    m_repeat->stop();
+}
+
+void TDBNavigator::repeatStep() {
+    NavButton* const button = m_held;
+    if (!button)
+        return;
+    m_repeat->start(kRepeatPause);
+    if (!button->isDown() || !button->isEnabled())
+        return; // the pointer is off the button
+    try {
+        BtnClick(button->kind());
+    } catch (...) {
+        button->cancelHold();
+        throw;
+    }
+}
+
+void TDBNavigator::resizeEvent(QResizeEvent* /*event*/) {
+    layoutButtons();
+}
+
+void TDBNavigator::layoutButtons() {
+    // Equal widths; the pixels left over go one each to the leftmost buttons.
+    const int count = static_cast<int>(m_buttons.size());
+    const int base = width() / count;
+    const int extra = width() % count;
+    int x = 0;
+    for (int i = 0; i < count; ++i) {
+        const int w = base + (i < extra ? 1 : 0);
+        m_buttons[static_cast<std::size_t>(i)]->setGeometry(x, 0, w, height());
+        x += w;
+    }
+}
+
+} // namespace brovix::platform

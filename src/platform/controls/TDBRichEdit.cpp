@@ -1,0 +1,32 @@
+#include "TDBRichEdit.h"
+
+#include "TDBMemo.h"
+#include "rtf_reader.h"
+
+namespace brovix::platform {
+
+TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setAcceptRichText(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TDBRichEdit::Bind(data::TDataSource* source, std::string_view field) {
+    m_binding.bind(source, controlName(*this, "TDBRichEdit"), field, [this] { showValue(); });
+}
+
+void TDBRichEdit::showValue() {
+    const std::string value = m_binding.displayText();
+    QTextDocument& doc = *document();
+    if (rtf::looks_like_rtf(value)) {
+        rtf::read_rtf(value, doc);
+    } else {
+        doc.setPlainText(unixLineEnds(qText(value)));
+    }
+    moveCursor(QTextCursor::Start); // a new record is read from its top
+}
+
+} // namespace brovix::platform

@@ -1,0 +1,129 @@
+#include "nav_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace brovix::platform {
+namespace {
+
+const char* buttonName(TNavigateBtn kind) {
+    switch (kind) {
+    case TNavigateBtn::nbFirst:
+        return "First";
+    case TNavigateBtn::nbPrior:
+        return "Prior";
+    case TNavigateBtn::nbNext:
+        return "Next";
+    case TNavigateBtn::nbLast:
+        return "Last";
+    }
+    return "";
+}
+
+} // namespace
+
+void drawNavGlyph(QPainter& painter, TNavigateBtn kind, QPoint center, const QColor& color) {
+    // Small fixed glyphs as on classic navigators: a 5 x 9 triangle, and for
+    // First and Last a 2 x 9 bar beside it, the pair centred.
+    constexpr int half = 4;
+    constexpr int arrow = 5;
+    constexpr int bar = 2;
+    const bool withBar = kind == TNavigateBtn::nbFirst || kind == TNavigateBtn::nbLast;
+    const bool right = kind == TNavigateBtn::nbNext || kind == TNavigateBtn::nbLast;
+    const int width = arrow + (withBar ? bar + 1 : 0);
+    int left = center.x() - width / 2;
+    const int top = center.y() - half;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    auto triangle = [&](int x) {
+        // One column per x, its height shrinking towards the tip.
+        for (int i = 0; i < arrow; ++i) {
+            const int column = right ? x + i : x + arrow - 1 - i;
+            painter.drawRect(column, top + i, 1, 2 * (half - i) + 1);
+        }
+    };
+    if (kind == TNavigateBtn::nbFirst) {
+        painter.drawRect(left, top, bar, 2 * half + 1);
+        left += bar + 1;
+    }
+    triangle(left);
+    if (kind == TNavigateBtn::nbLast)
+        painter.drawRect(left + arrow + 1, top, bar, 2 * half + 1);
+    painter.restore();
+}
+
+NavButton::NavButton(TDBNavigator& navigator, TNavigateBtn kind)
+    : QAbstractButton(&navigator), m_navigator(navigator), m_kind(kind) {
+    setObjectName(buttonName(kind));
+    setText(buttonName(kind)); // the accessible name; the face shows the glyph only
+    setFocusPolicy(Qt::NoFocus);
+    // A programmatic click (accessibility's "Press") acts as a mouse click.
+    connect(this, &QAbstractButton::clicked, this, [this] { m_navigator.BtnClick(m_kind); });
+}
+
+void NavButton::cancelHold() {
+    if (!m_held)
+        return;
+    m_held = false;
+    setDown(false);
+    m_navigator.holdEnded();
+}
+
+void NavButton::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    QPoint center = rect().center();
+    if (isDown())
+        center += QPoint(1, 1);
+    if (isEnabled()) {
+        drawNavGlyph(painter, m_kind, center, palette().color(QPalette::Active, QPalette::ButtonText));
+    } else {
+        // Embossed grey, as disabled glyphs are drawn.
+        drawNavGlyph(painter, m_kind, center + QPoint(1, 1), palette().color(QPalette::Light));
+        drawNavGlyph(painter, m_kind, center, palette().color(QPalette::Disabled, QPalette::Dark));
+    }
+}
+
+void NavButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_held) {
+        event->ignore();
+        return;
+    }
+    m_held = true;
+    setDown(true);
+    m_navigator.buttonPressed(*this);
+}
+
+void NavButton::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_held) {
+        event->ignore();
+        return;
+    }
+    const bool over = hitButton(event->position().toPoint());
+    if (over != isDown())
+        setDown(over);
+}
+
+void NavButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_held) {
+        event->ignore();
+        return;
+    }
+    m_held = false;
+    setDown(false);
+    m_navigator.buttonReleased(*this, hitButton(event->position().toPoint()));
+}
+
+void NavButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        cancelHold(); // a disabled button neither repeats nor clicks
+    QAbstractButton::changeEvent(event);
+}
+
+} // namespace brovix::platform
