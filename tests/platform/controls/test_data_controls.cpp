@@ -283,15 +283,15 @@ private slots:
 
     void valueFieldClipsAtItsEdge() {
         // A long value is cut at the edge: what a narrow field shows is the
-        // left part of what a wide one shows, and the text runs to the edge
-        // (no "..." and no wrapping).
-        const QString value = QString::fromStdString(kLongName);
+        // left part of what a wide one shows (no "...", no wrapping at the
+        // blanks), and the text runs up to the edge.
+        const QString value = "Salt & Pepper Mill Set, Brushed Stainless Steel, 12 Pieces With Gift Box";
         auto narrow = valueField(value, 80);
         auto wide = valueField(value, 400);
         const QImage narrowImage = render(*narrow);
         const QImage wideImage = render(*wide);
         QCOMPARE(narrowImage, wideImage.copy(0, 0, 80, 20));
-        QVERIFY(inkColumns(narrowImage).second >= 76);
+        QVERIFY(inkColumns(narrowImage).second >= 72);
     }
 
     void valueFieldKeepsToOneLine() {

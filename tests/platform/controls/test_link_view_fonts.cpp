@@ -107,6 +107,8 @@ private slots:
         QCOMPARE(link->TextColor(), QColor(0, 0, 255));
         QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-20, -20));
 
+        edit->setFocus(); // the press gave the link the focus
+        QCOMPARE(link->TextColor(), QColor(0, 0, 255));
         QTest::keyClick(edit, Qt::Key_Tab); // reached with Tab
         QCOMPARE(QApplication::focusWidget(), link);
         QCOMPARE(link->TextColor(), QColor(0, 128, 0));

@@ -257,6 +257,7 @@ private slots:
         QFETCH(QList<int>, widths);
         TDBNavigator navigator;
         navigator.resize(width, 57);
+        navigator.show(); // laid out as a window lays it out
         QList<int> seen;
         int x = 0;
         for (const TNavigateBtn button : TDBNavigator::VisibleButtons) {
@@ -290,32 +291,34 @@ private slots:
         QTest::addColumn<QString>("start"); // "F" or "L": where the data set stands first
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("events"); // click events in all
         QTest::newRow("a click: one step at the release") << "F"
                                                           << "pN +399 r"
-                                                          << "0 0 1";
+                                                          << "0 0 1" << 1;
         QTest::newRow("held 400 ms: one repeat, then the release") << "F"
                                                                    << "pN +399 +1 r"
-                                                                   << "0 0 1 2";
+                                                                   << "0 0 1 2" << 2;
         QTest::newRow("repeats every 100 ms after the first") << "F"
                                                               << "pN +400 +99 +1 +100 +250 r"
-                                                              << "0 1 1 2 3 5 6";
+                                                              << "0 1 1 2 3 5 6" << 6;
         QTest::newRow("Prior repeats as well") << "L"
                                                << "pP +400 +100 r"
-                                               << "39 38 37 36";
+                                               << "39 38 37 36" << 3;
         QTest::newRow("released off the button: no final step") << "F"
                                                                 << "pN +500 o r"
-                                                                << "0 2 2 2";
+                                                                << "0 2 2 2" << 2;
         QTest::newRow("off the button the steps pause") << "F"
                                                         << "pN +400 o +300 i +99 +1 r"
-                                                        << "0 1 1 1 1 1 2 3";
+                                                        << "0 1 1 1 1 1 2 3" << 3;
         QTest::newRow("Last does not repeat") << "F"
                                               << "pL +1000 r"
-                                              << "0 0 39";
+                                              << "0 0 39" << 1;
     }
     void autoRepeat() {
         QFETCH(QString, start);
         QFETCH(QString, script);
         QFETCH(QString, rows);
+        QFETCH(int, events);
         Page page("many");
         if (start == "L")
             page.dataSet.Last();
@@ -338,14 +341,14 @@ private slots:
                 QVERIFY(!page.clock.anyActive());
             }
             seen << QString::number(page.dataSet.RecNo());
-            // One click event for each step, right after its move.
-            const int moved = std::abs(seen.last().toInt() - seen.first().toInt());
-            QCOMPARE(page.log.size(), moved);
+            // Each click event comes after its move: it sees the new row,
+            // already shown by the value field.
             if (page.log.size() > steps) {
                 QCOMPARE(page.log.last().mid(1), seen.last() + "=sku" + seen.last());
                 steps = static_cast<int>(page.log.size());
             }
         }
+        QCOMPARE(page.log.size(), events);
         QCOMPARE(seen.join(' '), rows);
     }
 

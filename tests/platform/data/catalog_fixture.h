@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog.h"
 #include "catalog_types.h"
 #include "error_reporter.h"
 
@@ -11,11 +12,7 @@
 namespace brovix::test {
 
 /// The program's catalog connection string, character for character.
-inline constexpr const char* kCatalogConnectionString =
-    "Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DSN=MS Access Database;"
-    "DBQ=C:\\Program Files\\Kelvaro\\tesk.mdb;DefaultDir=C:\\Program Files\\Kelvaro;DriverId=25;FIL=MS "
-    "Access;"
-    "MaxBufferSize=2048;PageTimeout=5;UID=admin;PWD=dumelo58\"";
+inline const std::string kCatalogConnectionString{app::kCatalogConnectionString};
 inline constexpr const char* kCatalogPassword = "dumelo58";
 
 /// A private home for one test: HOME, WINEPREFIX (HOME/.wine), ODBCINI and
