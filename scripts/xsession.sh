@@ -49,3 +49,9 @@ xsession_window() {
   done
   return 1
 }
+
+# xsession_close ID: asks a window to close as its close box does (through the
+# window manager), unlike `xdotool windowclose`, which destroys it outright.
+xsession_close() {
+  xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4 2>/dev/null
+}
