@@ -1,6 +1,8 @@
 #include "tesk1.h"
 
 #include "TADODataSet.h"
+#include "THyperLink.h"
+#include "department_links.h"
 #include "std_controls.h"
 #include "vcl_font.h"
 
@@ -31,6 +33,7 @@ TForm1::TForm1() {
     for (std::size_t i = 0; i < layouts.size(); ++i)
         m_pages[i] = brovix::app::buildDepartmentPage(*PageControl1, layouts[i], int(i + 1), m_dataErrors);
     addBrandButtons();
+    attachPageHandlers();
     PageControl1->SetActivePageIndex(0);
 
     // Every control is bound; now the data sets open, in page order, each
@@ -40,6 +43,106 @@ TForm1::TForm1() {
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::attachPageHandlers() {
+    using LinkHandler = void (TForm1::*)(QObject*);
+    using NavigatorHandler = void (TForm1::*)(QObject*, TNavigateBtn);
+    static constexpr std::array<LinkHandler, 12> linkHandlers{
+        &TForm1::HyperLink1Click,  &TForm1::HyperLink2Click,  &TForm1::HyperLink3Click,
+        &TForm1::HyperLink4Click,  &TForm1::HyperLink5Click,  &TForm1::HyperLink6Click,
+        &TForm1::HyperLink7Click,  &TForm1::HyperLink8Click,  &TForm1::HyperLink9Click,
+        &TForm1::HyperLink10Click, &TForm1::HyperLink11Click, &TForm1::HyperLink12Click};
+    static constexpr std::array<NavigatorHandler, 12> navigatorHandlers{
+        &TForm1::DBNavigator1Click,  &TForm1::DBNavigator2Click,  &TForm1::DBNavigator3Click,
+        &TForm1::DBNavigator4Click,  &TForm1::DBNavigator5Click,  &TForm1::DBNavigator6Click,
+        &TForm1::DBNavigator7Click,  &TForm1::DBNavigator8Click,  &TForm1::DBNavigator9Click,
+        &TForm1::DBNavigator10Click, &TForm1::DBNavigator11Click, &TForm1::DBNavigator12Click};
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        THyperLink* link = m_pages[i].HyperLink;
+        link->OnClick = [this, link, handler = linkHandlers[i]] { (this->*handler)(link); };
+        TDBNavigator* navigator = m_pages[i].DBNavigator;
+        navigator->OnClick = [this, navigator, handler = navigatorHandlers[i]](TNavigateBtn button) {
+            (this->*handler)(navigator, button);
+        };
+    }
+}
+
+using brovix::app::departmentLinkClick;
+using brovix::app::departmentNavigatorClick;
+
+void TForm1::HyperLink1Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(1));
+}
+void TForm1::HyperLink2Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(2));
+}
+void TForm1::HyperLink3Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(3));
+}
+void TForm1::HyperLink4Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(4));
+}
+void TForm1::HyperLink5Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(5));
+}
+void TForm1::HyperLink6Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(6));
+}
+void TForm1::HyperLink7Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(7));
+}
+void TForm1::HyperLink8Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(8));
+}
+void TForm1::HyperLink9Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(9));
+}
+void TForm1::HyperLink10Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(10));
+}
+void TForm1::HyperLink11Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(11));
+}
+void TForm1::HyperLink12Click(QObject* /*Sender*/) {
+    departmentLinkClick(Page(12));
+}
+
+void TForm1::DBNavigator1Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(1));
+}
+void TForm1::DBNavigator2Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(2));
+}
+void TForm1::DBNavigator3Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(3));
+}
+void TForm1::DBNavigator4Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(4));
+}
+void TForm1::DBNavigator5Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(5));
+}
+void TForm1::DBNavigator6Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(6));
+}
+void TForm1::DBNavigator7Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(7));
+}
+void TForm1::DBNavigator8Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(8));
+}
+void TForm1::DBNavigator9Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(9));
+}
+void TForm1::DBNavigator10Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(10));
+}
+void TForm1::DBNavigator11Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(11));
+}
+void TForm1::DBNavigator12Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
+    departmentNavigatorClick(Page(12));
+}
 
 void TForm1::addBrandButtons() {
     const auto makeButton = [](QWidget* page, const char* name, const QString& caption, QRect geometry) {

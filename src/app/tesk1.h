@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TDBNavigator.h"
 #include "TForm.h"
 #include "data_error_box.h"
 #include "tesk1_builder.h"
@@ -32,8 +33,39 @@ public:
     /// Page `number` (1 to 12), as built from its layout.
     brovix::app::DepartmentPage& Page(int number) { return m_pages.at(std::size_t(number - 1)); }
 
+    // The more-info links: the current record's product link becomes the
+    // link's target and its photo loads; the link then opens the target.
+    void HyperLink1Click(QObject* Sender);
+    void HyperLink2Click(QObject* Sender);
+    void HyperLink3Click(QObject* Sender);
+    void HyperLink4Click(QObject* Sender);
+    void HyperLink5Click(QObject* Sender);
+    void HyperLink6Click(QObject* Sender);
+    void HyperLink7Click(QObject* Sender);
+    void HyperLink8Click(QObject* Sender);
+    void HyperLink9Click(QObject* Sender);
+    void HyperLink10Click(QObject* Sender);
+    void HyperLink11Click(QObject* Sender);
+    void HyperLink12Click(QObject* Sender);
+
+    // The record navigators, after the move: the new record's photo loads.
+    using TNavigateBtn = brovix::platform::TNavigateBtn;
+    void DBNavigator1Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator2Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator3Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator4Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator5Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator6Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator7Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator8Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator9Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator10Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator11Click(QObject* Sender, TNavigateBtn Button);
+    void DBNavigator12Click(QObject* Sender, TNavigateBtn Button);
+
 private:
     void addBrandButtons();
+    void attachPageHandlers();
 
     brovix::platform::DataErrorBox m_dataErrors;
     std::array<brovix::app::DepartmentPage, 12> m_pages;

@@ -13,7 +13,6 @@
 #include "vcl_font.h"
 
 #include <QFontMetrics>
-
 #include <algorithm>
 
 namespace brovix::app {
@@ -26,7 +25,9 @@ constexpr int kMargin = 8;
 constexpr int kGap = 10;
 constexpr int kPageWidth = 795; // the page control's client width
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QFont captionFont(const PageLayout& page, ValueRole role) {
     if (role == ValueRole::SellingPrice)
@@ -88,6 +89,7 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     const QString n = QString::number(number);
     DepartmentPage page;
     page.layout = &layout;
+    page.number = number;
     page.TabSheet = pages.AddPage(q(layout.tabCaption), "TabSheet" + n);
     QWidget* sheet = page.TabSheet;
 
@@ -129,7 +131,8 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     for (std::size_t i = 0; i < layout.values.size(); ++i) {
         const PageValue& value = layout.values[i];
         TLabel* caption = captions[i];
-        const int rowHeight = std::max(caption->height(), QFontMetrics(valueFont(layout, value.role)).height()) + 6;
+        const int rowHeight =
+            std::max(caption->height(), QFontMetrics(valueFont(layout, value.role)).height()) + 6;
         caption->move(kMargin, y + (rowHeight - caption->height()) / 2);
 
         auto* field = new TDBText(sheet);
@@ -187,7 +190,8 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
         page.description = view;
     }
 
-    TLabel* photoHeading = addLabel(sheet, layout.photo.heading, vclFont(kSans, 10, fsBold), columns.photoX, kMargin);
+    TLabel* photoHeading =
+        addLabel(sheet, layout.photo.heading, vclFont(kSans, 10, fsBold), columns.photoX, kMargin);
     if (!layout.photo.tooltip.empty())
         photoHeading->setToolTip(q(layout.photo.tooltip));
     page.WebBrowser = new TWebBrowser(sheet);

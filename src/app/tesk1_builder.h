@@ -32,6 +32,7 @@ struct DepartmentPage {
     DepartmentPage& operator=(DepartmentPage&&) noexcept;
 
     const PageLayout* layout = nullptr;
+    int number = 0; ///< the page's position counting from 1, as in its controls' names
     platform::TTabSheet* TabSheet = nullptr;
     std::unique_ptr<data::TADODataSet> ADODataSet;
     std::unique_ptr<data::TDataSource> DataSource;

@@ -1,5 +1,6 @@
 #include "TDBNavigator.h"
 
+#include "TApplication.h"
 #include "TDataSource.h"
 #include "nav_button.h"
 
@@ -46,8 +47,12 @@ void TDBNavigator::updateButtons() {
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn button) {
+    (void)step(button);
+}
+
+bool TDBNavigator::step(TNavigateBtn button) {
     if (!m_link || !m_link->Active())
-        return;
+        return true;
     data::TADODataSet& dataSet = *m_link->DataSet();
     switch (button) {
     case TNavigateBtn::nbFirst:
@@ -63,8 +68,9 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
         dataSet.Last();
         break;
     }
-    if (OnClick)
-        OnClick(button);
+    if (!OnClick)
+        return true;
+    return dispatchEvent([this, button] { OnClick(button); });
 }
 
 void TDBNavigator::buttonPressed(NavButton& button) {
@@ -92,12 +98,15 @@ void TDBNavigator::repeatStep() {
     m_repeat->start(kRepeatPause);
     if (!button->isDown() || !button->isEnabled())
         return; // the pointer is off the button
+    bool completed = false;
     try {
-        BtnClick(button->kind());
+        completed = step(button->kind());
     } catch (...) {
-        button->cancelHold();
+        button->cancelHold(); // no application to dispatch to: the caller gets the error
         throw;
     }
+    if (!completed)
+        button->cancelHold();
 }
 
 void TDBNavigator::resizeEvent(QResizeEvent* /*event*/) {

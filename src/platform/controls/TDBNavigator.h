@@ -66,8 +66,8 @@ public:
     void SetDataSource(data::TDataSource* source);
     [[nodiscard]] data::TDataSource* DataSource() const;
 
-    /// Moves the data set as `button` does, then fires OnClick; nothing at
-    /// all while the data set is closed.
+    /// Moves the data set as `button` does, then fires OnClick through the
+    /// message dispatch; nothing at all while the data set is closed.
     void BtnClick(TNavigateBtn button);
 
     /// The page's handler, run after each move.
@@ -86,6 +86,7 @@ private:
     friend class NavButton;
     void buttonPressed(NavButton& button);
     void buttonReleased(NavButton& button, bool over);
+    bool step(TNavigateBtn button); // BtnClick(); false when the handler failed
     void holdEnded();
     void repeatStep();
     void updateButtons();

@@ -1,9 +1,14 @@
 #include "THyperLink.h"
 
+#include "TApplication.h"
+#include "shell_open.h"
+
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
@@ -121,8 +126,8 @@ void THyperLink::mouseReleaseEvent(QMouseEvent* event) {
     m_pressedIn = false;
     const bool inside = rect().contains(event->position().toPoint());
     update();
-    if (inside && OnClick)
-        OnClick(); // an error from here skips the release processing
+    if (inside && OnClick && !dispatchEvent(OnClick))
+        return; // the error box has been shown; this click opens nothing
     releaseProcessing(inside, event->button());
 }
 
@@ -138,11 +143,16 @@ void THyperLink::releaseProcessing(bool inside, Qt::MouseButton button) {
     // The caption is back in its at-rest colour (TextColor() follows the
     // state, already cleared); show it before anything else happens.
     repaint();
-    // Opening the target comes here: pending messages processed, then the
-    // shell asked to open HREF when `inside`, `button` is the left one and
-    // HREF is not empty.
-    (void)inside;
-    (void)button;
+    // Pending messages run now (other queued events of the window among
+    // them); the target was stored before, and is read only afterwards.
+    const QPointer<THyperLink> self(this);
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+    // The opener's result is not looked at: a failure to open is no error
+    // of the link.
+    if (inside && button == Qt::LeftButton && !m_href.empty())
+        (void)shell::ShellOpen(m_href);
 }
 
 void THyperLink::enterEvent(QEnterEvent* event) {

@@ -18,8 +18,14 @@ namespace brovix::platform {
 /// A click is a left-button press on the control and the release inside
 /// it: at that release OnClick runs, then the release processing. A press
 /// released outside runs neither. An error escaping OnClick skips the
-/// release processing for that click. Enter, while the link has the focus,
+/// release processing for that click (OnClick runs through the message
+/// dispatch, which shows the error). Enter, while the link has the focus,
 /// runs the release processing alone.
+///
+/// The release processing: the caption back in its at-rest colour, pending
+/// messages processed, then, for a left-button release inside the control
+/// and a non-empty HREF, HREF handed to the shell's "open" (the default
+/// browser); its result is not looked at.
 ///
 /// Colours: NotPressedColor (blue) at rest, PressedColor (red) while the
 /// left button is held on it, OverColor (green) while the pointer is over it

@@ -5,8 +5,9 @@
 #include "message_boxes.h"
 
 #include <QApplication>
-
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace brovix::platform {
 namespace {
@@ -33,6 +34,7 @@ public:
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) {
+    prepareWebEngine();
     // Web views in several windows share one GL context; Qt wants to know
     // before the toolkit starts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -47,9 +49,20 @@ TApplication::~TApplication() {
     g_instance = nullptr;
 }
 
-TApplication* TApplication::instance() { return g_instance; }
+TApplication* TApplication::instance() {
+    return g_instance;
+}
 
 void TApplication::Initialize() {}
+
+void TApplication::prepareWebEngine() {
+    // The web engine's sandbox cannot work for root and the engine then ends
+    // the whole process; run so, the program turns the sandbox off itself. A
+    // value the user set is left alone. Done while the process has one
+    // thread, as changing the environment later is not safe.
+    if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+}
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {
     if (!m_mainForm)
@@ -57,7 +70,9 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
     m_forms.push_back(std::move(form));
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 int TApplication::Run() {
     if (m_terminated)
@@ -72,28 +87,38 @@ void TApplication::Terminate() {
     QCoreApplication::exit(0);
 }
 
-void TApplication::Dispatch(const std::function<void()>& handler) const {
+bool TApplication::Dispatch(const std::function<void()>& handler) const {
     try {
         handler();
+        return true;
     } catch (const std::exception& error) {
         HandleException(error);
     }
+    return false;
+}
+
+bool dispatchEvent(const std::function<void()>& handler) {
+    if (const TApplication* application = TApplication::instance())
+        return application->Dispatch(handler);
+    handler();
+    return true;
 }
 
 void TApplication::HandleException(const std::exception& error) const {
     dialogs::showErrorBox(m_title, error.what());
 }
 
-void TApplication::ShowDataError(std::string_view message) const { dialogs::showErrorBox(m_title, message); }
+void TApplication::ShowDataError(std::string_view message) const {
+    dialogs::showErrorBox(m_title, message);
+}
 
 int TApplication::ShowFatalError(const std::exception& error) const {
     // "%p" in the box is the address of the error object itself: C++ keeps no
     // record of the instruction that raised an exception, and this address at
     // least tells two errors apart in a report.
     const auto program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
-    dialogs::showApplicationError(dialogs::applicationErrorText(dialogs::errorClassName(error), program,
-                                                                reinterpret_cast<std::uintptr_t>(&error),
-                                                                error.what()));
+    dialogs::showApplicationError(dialogs::applicationErrorText(
+        dialogs::errorClassName(error), program, reinterpret_cast<std::uintptr_t>(&error), error.what()));
     return 1;
 }
 

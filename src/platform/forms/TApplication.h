@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 #include <functional>
 #include <memory>
@@ -27,7 +26,9 @@ public:
 
     static TApplication* instance();
 
-    /// Prepares what the data sets and web views need before any window exists.
+    /// Prepares what the data sets and web views need before any window
+    /// exists. (The web engine's process settings are made earlier, by the
+    /// constructor: they must be in place before the toolkit starts threads.)
     void Initialize();
 
     /// Constructs a window owned by the application and stores it in
@@ -52,8 +53,8 @@ public:
     void Terminate();
 
     /// Runs an event handler: an exception escaping it is shown in the error
-    /// box and the program goes on.
-    void Dispatch(const std::function<void()>& handler) const;
+    /// box and the program goes on. Returns whether the handler completed.
+    bool Dispatch(const std::function<void()>& handler) const;
     /// The error box for an exception that escaped an event handler.
     void HandleException(const std::exception& error) const;
     /// The error box for a failure the data-access layer reports.
@@ -63,6 +64,7 @@ public:
     int ShowFatalError(const std::exception& error) const;
 
 private:
+    static void prepareWebEngine();
     void adopt(std::unique_ptr<TForm> form);
 
     std::unique_ptr<QApplication> m_qt;
@@ -71,5 +73,12 @@ private:
     QString m_title;
     bool m_terminated = false;
 };
+
+/// How every control runs its event handlers (clicks, timers, navigator
+/// steps): through the application's Dispatch(), so that no exception ever
+/// travels through the toolkit's own frames. Returns whether the handler
+/// completed. Without an application object (tests of a single control) the
+/// handler runs directly and its exception goes to the caller.
+bool dispatchEvent(const std::function<void()>& handler);
 
 } // namespace brovix::platform

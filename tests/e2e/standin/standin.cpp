@@ -48,8 +48,14 @@ int showWindow(const QString& title) {
         prior->setEnabled(row > 1);
         next->setEnabled(row < 3);
     };
-    QObject::connect(prior, &QPushButton::clicked, [&] { --row; update(); });
-    QObject::connect(next, &QPushButton::clicked, [&] { ++row; update(); });
+    QObject::connect(prior, &QPushButton::clicked, [&] {
+        --row;
+        update();
+    });
+    QObject::connect(next, &QPushButton::clicked, [&] {
+        ++row;
+        update();
+    });
     update();
     QRect frame = window.frameGeometry();
     frame.moveCenter(QGuiApplication::primaryScreen()->geometry().center());

@@ -78,7 +78,11 @@ private slots:
         QCOMPARE(clicked, clicks);
         if (clicks)
             QCOMPARE(colourInHandler, link.NotPressedColor()); // no longer pressed when the handler runs
-        QCOMPARE(link.TextColor(), link.NotPressedColor());
+        // The release processing ran the pending events: a left press gave
+        // the link the focus, which shows in the hover colour.
+        if (button == Qt::LeftButton)
+            QVERIFY(link.hasFocus());
+        QCOMPARE(link.TextColor(), link.hasFocus() ? link.OverColor() : link.NotPressedColor());
     }
 
     void linkColours() {
