@@ -11,16 +11,18 @@
 
 namespace brovix::app {
 
-std::string skuText(const DepartmentPage& page) {
-    const data::TDataSource* source = page.skuControl->DataSource();
+std::string boundFieldText(const platform::TDBText& control, std::string_view dataSetName) {
+    const data::TDataSource* source = control.DataSource();
     const data::TADODataSet* dataSet = source ? source->DataSet() : nullptr;
-    // A closed data set has no current record; its SKU control shows empty
-    // text, but composing addresses from that would open a product page that
-    // belongs to no product.
+    // A closed data set has no current record; its controls show empty text,
+    // but an address made from that would belong to no product.
     if (!dataSet || !dataSet->Active())
-        throw data::DataError("ADODataSet" + std::to_string(page.number) +
-                              ": Cannot perform this operation on a closed dataset");
-    return page.skuControl->FieldText();
+        throw data::DataError(std::string(dataSetName) + ": Cannot perform this operation on a closed dataset");
+    return control.FieldText();
+}
+
+std::string skuText(const DepartmentPage& page) {
+    return boundFieldText(*page.skuControl, "ADODataSet" + std::to_string(page.number));
 }
 
 void departmentLinkClick(DepartmentPage& page) {

@@ -6,6 +6,12 @@
 #include "named_mutex.h"
 #include "splash_tesk.h"
 #include "tesk1.h"
+#include "tesk_carba_products.h"
+#include "tesk_dell_products.h"
+#include "tesk_fujitsu_products.h"
+#include "tesk_pf_products.h"
+#include "tesk_search_query.h"
+#include "tesk_toshiba_products.h"
 
 #include <exception>
 #include <memory>
@@ -39,6 +45,12 @@ int main(int argc, char** argv) {
     Application.SetTitle("Brovix");
     try {
         Application.CreateForm(Form1);
+        Application.CreateForm(Form2);
+        Application.CreateForm(Pf_form);
+        Application.CreateForm(carba_form);
+        Application.CreateForm(fujitsu_form);
+        Application.CreateForm(dell_form);
+        Application.CreateForm(toshiba_form);
     } catch (const std::exception& error) {
         // The splash stays on screen until the box is closed.
         return Application.ShowFatalError(error);

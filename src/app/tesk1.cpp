@@ -2,8 +2,17 @@
 
 #include "TADODataSet.h"
 #include "THyperLink.h"
+#include "TWebBrowser.h"
+#include "catalog.h"
 #include "department_links.h"
+#include "input_query.h"
 #include "std_controls.h"
+#include "tesk_carba_products.h"
+#include "tesk_dell_products.h"
+#include "tesk_fujitsu_products.h"
+#include "tesk_pf_products.h"
+#include "tesk_search_query.h"
+#include "tesk_toshiba_products.h"
 #include "vcl_font.h"
 
 #include <QTabBar>
@@ -22,6 +31,7 @@ TForm1::TForm1() {
     BitBtn1 = new TBitBtn("&Search", TBitBtn::Kind::Help, this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setGeometry(4, 0, 793, 23);
+    BitBtn1->OnClick = [this] { BitBtn1Click(BitBtn1); };
 
     PageControl1 = new TPageControl(this);
     PageControl1->setObjectName("PageControl1");
@@ -144,6 +154,20 @@ void TForm1::DBNavigator12Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
     departmentNavigatorClick(Page(12));
 }
 
+void TForm1::BitBtn1Click(QObject* /*Sender*/) {
+    // Every search starts from the placeholder, never from the last keyword.
+    std::string keyword = "Enter your item to search here...";
+    if (!brovix::dialogs::InputQuery("Your Search", "Enter Your Search Query :", keyword))
+        return;
+    // The search window exists from start-up on; a main window made without
+    // it (as in tests of the pages alone) has nowhere to show results.
+    if (!Form2)
+        return;
+    Form2->Show();
+    // The keyword goes in verbatim; the view loads the page in the background.
+    Form2->WebBrowser1->Navigate(brovix::app::searchUrl(keyword));
+}
+
 void TForm1::addBrandButtons() {
     const auto makeButton = [](QWidget* page, const char* name, const QString& caption, QRect geometry) {
         auto* button = new TButton(caption, page);
@@ -168,4 +192,25 @@ void TForm1::addBrandButtons() {
     setFontColor(*Button1, Qt::red);
     Button2 = makeButton(clothes, "Button2", "Carbarella Products", {right, 121, 161, 121});
     Button2->setFont(vclFont("Comic Sans MS", 8, fsBold));
+
+    Button1->OnClick = [this] { Button1Click(Button1); };
+    Button2->OnClick = [this] { Button2Click(Button2); };
+    Button3->OnClick = [this] { Button3Click(Button3); };
+    Button4->OnClick = [this] { Button4Click(Button4); };
+    Button5->OnClick = [this] { Button5Click(Button5); };
 }
+
+namespace {
+// A brand window exists from start-up on; a main window made without them
+// (as in tests of the pages alone) has nothing to show.
+void showBrandWindow(TForm* window) {
+    if (window)
+        window->Show();
+}
+} // namespace
+
+void TForm1::Button1Click(QObject* /*Sender*/) { showBrandWindow(Pf_form); }
+void TForm1::Button2Click(QObject* /*Sender*/) { showBrandWindow(carba_form); }
+void TForm1::Button3Click(QObject* /*Sender*/) { showBrandWindow(fujitsu_form); }
+void TForm1::Button4Click(QObject* /*Sender*/) { showBrandWindow(dell_form); }
+void TForm1::Button5Click(QObject* /*Sender*/) { showBrandWindow(toshiba_form); }

@@ -63,6 +63,18 @@ public:
     void DBNavigator11Click(QObject* Sender, TNavigateBtn Button);
     void DBNavigator12Click(QObject* Sender, TNavigateBtn Button);
 
+    // The Search button: asks for a keyword and shows the retailer's results
+    // for it in the search window. Cancelling the prompt changes nothing.
+    void BitBtn1Click(QObject* Sender);
+
+    // The brand buttons: each shows its brand window, or only brings it to
+    // the front when it is open already.
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
+
 private:
     void addBrandButtons();
     void attachPageHandlers();

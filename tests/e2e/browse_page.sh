@@ -35,20 +35,51 @@ while IFS=$'\x1f' read -r path role name _ _; do
 done <"$E2E_TMP/page"
 e2e_expect "navigator buttons" "First Last Next Prior" "$(printf '%s\n' "${!button[@]}" | sort | tr '\n' ' ' | sed 's/ $//')"
 
+# The controls to watch, found once: each value field follows the caption
+# it is named after; the description is the page's text view. Each check then
+# reads only these, which keeps the accessibility bus traffic small.
+declare -a value_path=()
+declare -A seen=()
+while IFS=$'\x1f' read -r path role name _ _; do
+  [[ "$role" == label ]] || continue
+  if [[ -n "${seen[$name]:-}" ]]; then value_path+=("$path"); else seen[$name]=1; fi
+done <"$E2E_TMP/page"
+description_path=$(awk -F'\x1f' '$2 == "text" { print $1; exit }' "$E2E_TMP/page")
+e2e_expect "value fields on the page" 5 "${#value_path[@]}"
+
+# values_now: the shown values, one a line.
+values_now() {
+  local path
+  for path in "${value_path[@]}"; do
+    printf '=%s\n' "$(e2e_atspi_property "$dest" "$path" Accessible Description)"
+  done
+  printf '=%s\n' "$(e2e_atspi_text "$dest" "$description_path")"
+}
+
+# navigator_now: "First=enabled Prior=disabled ..." from the buttons' states.
+navigator_now() {
+  local name states sep=""
+  for name in First Prior Next Last; do
+    states=$(e2e_atspi_states "$dest" "${button[$name]}") || return 1
+    printf '%s%s=%s' "$sep" "$name" "$((((${states%% *}) >> 8) & 1 ? 1 : 0))"
+    sep=" "
+  done
+  echo
+}
+
 step=0
 # check ROW NAVIGATOR: the page shows row ROW and the navigator these states.
 check() {
   ((step += 1))
-  e2e_atspi_walk "$dest" "$page" >"$E2E_TMP/page"
   local seen expected value
-  seen=$(e2e_page_values "$dest" "$E2E_TMP/page")
+  seen=$(values_now)
   e2e_screenshot "$main" "step-$step" >/dev/null
   IFS='|' read -r -a expected <<<"${rows[$1]}"
   for value in "${expected[@]}"; do
-    grep -q "=$value\$" <<<"$seen" ||
+    grep -qxF "=$value" <<<"$seen" ||
       e2e_fail "step $step: expected row $1 (\"$value\" among the values); the page shows: $(tr '\n' ';' <<<"$seen")"
   done
-  e2e_expect "step $step: navigator" "$2" "$(e2e_navigator "$E2E_TMP/page")"
+  e2e_expect "step $step: navigator" "$2" "$(navigator_now | sed 's/=1/=enabled/g; s/=0/=disabled/g')"
 }
 
 # press BUTTON: a real click on the navigator button.
@@ -63,8 +94,7 @@ at_last="First=enabled Prior=enabled Next=disabled Last=disabled"
 # The page updates on the click itself; the accessibility bus may lag a
 # moment behind, so each check waits for the expected navigator states first.
 navigator_is() {
-  e2e_atspi_walk "$dest" "$page" >"$E2E_TMP/wait"
-  [[ "$(e2e_navigator "$E2E_TMP/wait")" == "$1" ]]
+  [[ "$(navigator_now | sed 's/=1/=enabled/g; s/=0/=disabled/g')" == "$1" ]]
 }
 step_to() {
   e2e_wait_for "$E2E_TIMEOUT" navigator_is "$2"

@@ -540,13 +540,18 @@ e2e_show_page() {
 }
 
 # e2e_page_values DEST WALK-FILE: "NAME=VALUE" of each value the shown page
-# shows (WALK-FILE: what e2e_atspi_walk gave for the window), one a line: the data-aware labels (accessible names DBText1, ...; a
-# label publishes its text as its description) and the text views.
+# shows (WALK-FILE: what e2e_atspi_walk gave for the window), one a line: the value fields (labels named after the caption beside them,
+# which comes first, publishing their value as the description) and the text views.
 e2e_page_values() {
   local path role name description value
+  local -A captions=()
   while IFS=$'\x1f' read -r path role name description _; do
     case $role in
-    label) [[ "$name" =~ ^DB[A-Za-z]+[0-9]+$ ]] || continue && value=$description ;;
+    label)
+      # a value field follows the caption it is named after
+      [[ -n "${captions[$name]:-}" && -n "$description" ]] || { captions[$name]=1; continue; }
+      value=$description
+      ;;
     text) value=$(e2e_atspi_text "$1" "$path") ;;
     *) continue ;;
     esac

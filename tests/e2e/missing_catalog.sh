@@ -7,9 +7,9 @@ e2e_setup "$1"
 e2e_install_catalog
 rm "$WINEPREFIX/drive_c/Program Files/Kelvaro/tesk.mdb"
 
-# The main window's twelve data sets; the brand windows' five join them when
-# those windows are built.
-expected_boxes=${E2E_EXPECTED_DATA_SETS:-12}
+# The main window's twelve data sets, then one for each of the five brand
+# windows.
+expected_boxes=${E2E_EXPECTED_DATA_SETS:-17}
 # The driver's message loses its trailing full stop, and a message that ends in
 # a quote gets none back.
 expected_text="Could not find file 'C:\\Program Files\\Kelvaro\\tesk.mdb'"

@@ -26,6 +26,27 @@ const QByteArray kPhotoPrefix = [] {
 const QByteArray kPhotoSuffix = ".jpg";
 const QByteArray kClickPath = pathOf(app::productLink(""));
 const QByteArray kSkuKey = "OSSKU=";
+const QByteArray kSearchKey = "PAGE=SEARCH";
+const QByteArray kKeywordKey = "KEYWORD=";
+// What follows the keyword in a search URL: "&CID=...".
+const QByteArray kSearchTail = [] {
+    const QByteArray query =
+        QUrl(QString::fromStdString(app::searchUrl(""))).query(QUrl::FullyEncoded).toUtf8();
+    return query.mid(query.indexOf(kKeywordKey) + kKeywordKey.size());
+}();
+
+// Where the query's parameter `key` (a name with its "=", or "name=value"
+// ending at "&" or the end) starts, from `from` on; -1 when it is not there.
+qsizetype parameterAt(const QByteArray& query, const QByteArray& key, qsizetype from = 0) {
+    for (qsizetype at = query.indexOf(key, from); at >= 0; at = query.indexOf(key, at + 1)) {
+        const bool starts = at == 0 || query[at - 1] == '&';
+        const qsizetype end = at + key.size();
+        const bool ends = key.endsWith('=') || end == query.size() || query[end] == '&';
+        if (starts && ends)
+            return at;
+    }
+    return -1;
+}
 
 constexpr qsizetype kMaxHead = 16 * 1024;
 
@@ -38,6 +59,7 @@ DemoServer::DemoServer(QString photos, const QString& logFile, QObject* parent)
                                  m_log.errorString().toStdString());
     connect(&m_server, &QTcpServer::newConnection, this, &DemoServer::accept);
     addRoute([this](const HttpRequest& request) { return photo(request); });
+    addRoute([this](const HttpRequest& request) { return searchPage(request); });
     addRoute([this](const HttpRequest& request) { return productPage(request); });
 }
 
@@ -122,6 +144,34 @@ std::optional<DemoResponse> DemoServer::productPage(const HttpRequest& request) 
                        "</head>\n<body><h1>Product %1</h1>\n<p><img src=\"%2\" alt=\"photo\"></p>\n"
                        "<p>A demo page of the local demo server.</p></body></html>\n")
             .arg(sku.toHtmlEscaped(), photoAddress.toHtmlEscaped());
+    return DemoResponse{200, "text/html; charset=utf-8", html.toUtf8()};
+}
+
+std::optional<DemoResponse> DemoServer::searchPage(const HttpRequest& request) const {
+    if (request.path() != kClickPath)
+        return std::nullopt;
+    // Neither a keyword nor a SKU is escaped, so either may hold the other's
+    // key: whichever of PAGE=SEARCH and OSSKU= comes first tells a search
+    // from a product link.
+    const QByteArray query = request.query();
+    const qsizetype page = parameterAt(query, kSearchKey);
+    const qsizetype sku = parameterAt(query, kSkuKey);
+    if (page < 0 || (sku >= 0 && sku < page))
+        return std::nullopt;
+    // The keyword is all between its key and the fixed tail at the end.
+    QByteArray rawKeyword;
+    if (const qsizetype at = parameterAt(query, kKeywordKey, page); at >= 0) {
+        rawKeyword = query.mid(at + kKeywordKey.size());
+        if (rawKeyword.endsWith(kSearchTail))
+            rawKeyword.chop(kSearchTail.size());
+    }
+    const QString keyword = QString::fromUtf8(QByteArray::fromPercentEncoding(rawKeyword));
+    const QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Search: %1</title>"
+                       "</head>\n<body><h1>Search results for &ldquo;%1&rdquo;</h1>\n"
+                       "<p>The retailer's results for this keyword would be listed here.</p>\n"
+                       "<p>A demo page of the local demo server.</p></body></html>\n")
+            .arg(keyword.toHtmlEscaped());
     return DemoResponse{200, "text/html; charset=utf-8", html.toUtf8()};
 }
 

@@ -26,9 +26,11 @@ struct DemoResponse {
 ///     products/T<SKU>.jpg, answered from T<SKU>.jpg in the photo folder;
 ///   - the click endpoint, /fs-bin/statform?...&OSSKU=<SKU>, answered with a
 ///     small product page showing that product's photo;
+///   - the same endpoint with ...&PAGE=SEARCH&KEYWORD=<keyword>&CID=..., a
+///     small results page naming the keyword;
 ///   - 404 for everything else.
 /// Every request's target (path and query as sent) is logged, one a line.
-/// Routes are tried in order; further pages (the search) add their own.
+/// Routes are tried in order; further pages add their own.
 class DemoServer : public QObject {
     Q_OBJECT
 
@@ -55,6 +57,7 @@ private:
     [[nodiscard]] DemoResponse respond(const HttpRequest& request) const;
     [[nodiscard]] std::optional<DemoResponse> photo(const HttpRequest& request) const;
     [[nodiscard]] std::optional<DemoResponse> productPage(const HttpRequest& request) const;
+    [[nodiscard]] std::optional<DemoResponse> searchPage(const HttpRequest& request) const;
 
     QString m_photos;
     QFile m_log;

@@ -1,4 +1,4 @@
-// brovix-demo-server: serves the demo photos and product pages on 127.0.0.1
+// brovix-demo-server: serves the demo photos, product pages and search results on 127.0.0.1
 // for the fictional retailer hosts, which the caller maps to it.
 
 #include "demo_server.h"
@@ -14,8 +14,9 @@ namespace {
 constexpr const char* kUsage =
     "Usage: brovix-demo-server --photos DIR [--port N] [--log FILE]\n"
     "Serves on 127.0.0.1:N (N = 0 or none: any free port) the photos T<SKU>.jpg of DIR at\n"
-    "the retailer's photo path and a product page at the click endpoint; every requested\n"
-    "path and query goes to FILE, one a line. Prints the port once it listens.\n";
+    "the retailer's photo path, and a product page and a search results page at the click\n"
+    "endpoint; every requested path and query goes to FILE, one a line. Prints the port\n"
+    "once it listens.\n";
 
 } // namespace
 

@@ -53,19 +53,38 @@ void TForm::Show() {
     activateWindow();
 }
 
+void TForm::centreOnScreen() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
 void TForm::showEvent(QShowEvent* event) {
     // Centred the first time only: a window shown again after being hidden
     // reappears where the user left it.
     if (!m_shownBefore && !event->spontaneous()) {
         m_shownBefore = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect desktop = screen->availableGeometry();
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop.center());
-            move(frame.topLeft());
-        }
+        centreOnScreen();
+        // The window manager adds its frame only after the window is shown;
+        // centre once more when the frame's size is known.
+        m_centreWhenFramed = m_borderStyle != BorderStyle::None;
     }
     QWidget::showEvent(event);
+}
+
+bool TForm::event(QEvent* event) {
+    // By its first activation the window manager has framed the window,
+    // keeping the client area where it was asked to be.
+    const auto type = event->type();
+    if (m_centreWhenFramed &&
+        (type == QEvent::WindowActivate || type == QEvent::Move) &&
+        frameGeometry().size() != size()) {
+        m_centreWhenFramed = false;
+        centreOnScreen();
+    }
+    return QWidget::event(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -32,15 +32,18 @@ public:
     void Hide() { hide(); }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void applyWindowFlags();
+    void centreOnScreen();
 
     BorderStyle m_borderStyle = BorderStyle::Single;
     bool m_stayOnTop = false;
     bool m_shownBefore = false;
+    bool m_centreWhenFramed = false;
 };
 
 } // namespace brovix::platform

@@ -1,0 +1,18 @@
+#include "tesk_search_query.h"
+
+#include "TWebBrowser.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2() {
+    setObjectName("Form2");
+    setCaption("Search Query");
+    setBorderStyle(BorderStyle::Dialog);
+    setClientSize(850, 483);
+
+    // An empty strip 8 pixels high stays above the view.
+    WebBrowser1 = new brovix::platform::TWebBrowser(this);
+    WebBrowser1->setObjectName("WebBrowser1");
+    WebBrowser1->setAccessibleName("Search results");
+    WebBrowser1->setGeometry(0, 8, 849, 473);
+}

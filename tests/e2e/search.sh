@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The Search button against the real program and the local demo server: the
+# prompt comes up centred with its placeholder; a keyword typed over it and
+# Enter show the search window, 850 x 483 and centred, and the server gets
+# exactly the search URL's path and query. Closed and searched again, the
+# one window comes back where it was left; an open brand window stays above it.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
+e2e_install_catalog
+read -r screen_w screen_h < <(e2e_screen_size)
+
+server_log="$E2E_TMP/server.log"
+"$E2E_BUILD/bin/brovix-demo-server" --port 0 --photos "$E2E_BUILD/demo/photos" --log "$server_log" \
+  >"$E2E_TMP/server.port" 2>"$E2E_TMP/brovix-server.log" &
+E2E_PIDS+=("$!")
+e2e_wait_for "$E2E_TIMEOUT" test -s "$E2E_TMP/server.port" || e2e_fail "the demo server did not start"
+port=$(head -n 1 "$E2E_TMP/server.port")
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --host-resolver-rules=\"MAP *.example 127.0.0.1:$port\""
+
+# search_target KEYWORD-AS-SENT: the request target of a search.
+search_target() { echo "/fs-bin/statform?id=Mz7q*Rb2nX4&offerid=57189&bnid=154&subid=&PAGE=SEARCH&KEYWORD=$1&CID=92607&FP=F&Go=Go"; }
+requests() { cat "$server_log" 2>/dev/null; }
+
+e2e_start
+main=$(e2e_window '^Brovix V\.1\.1$' "$E2E_START_TIMEOUT" "$E2E_PID") || e2e_fail "no main window"
+dest=$(e2e_atspi_app "$E2E_PID") || e2e_fail "the program is not on the accessibility bus"
+
+control() {
+  e2e_atspi_walk "$dest" /org/a11y/atspi/accessible/root | awk -F'\x1f' -v name="$1" '$3 == name { print $1; exit }'
+}
+click_control() {
+  local path
+  path=$(control "$1")
+  [[ -n "$path" ]] || e2e_fail "no shown control named \"$1\""
+  e2e_atspi_click "$dest" "$path" || e2e_fail "could not click \"$1\""
+}
+# frame_of ID: "X Y WIDTH HEIGHT" of the window with its frame.
+frame_of() {
+  local x y w h left right top bottom
+  read -r x y w h < <(e2e_geometry "$1")
+  read -r left right top bottom < <(e2e_frame_extents "$1")
+  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+# is_centred ID: the window with its frame is centred (to two pixels) on the screen.
+is_centred() {
+  local x y w h
+  read -r x y w h < <(frame_of "$1")
+  local dx=$((2 * x + w - screen_w)) dy=$((2 * y + h - screen_h))
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+# centred WHAT ID: waits until the window is centred: it is placed once more
+# when the window manager has framed it.
+centred() {
+  e2e_wait_for 5 is_centred "$2" ||
+    e2e_fail "$1 not centred: frame at $(frame_of "$2") on a ${screen_w}x$screen_h screen"
+}
+# prompt [KEY]: clicks Search (or presses KEY in the main window) and prints
+# the prompt's window id.
+prompt() {
+  if [[ -n "${1:-}" ]]; then e2e_key "$main" "$1"; else click_control "Search"; fi
+  e2e_window '^Your Search$' "$E2E_TIMEOUT" "$E2E_PID" || e2e_fail "no search prompt"
+}
+# search KEYWORD [KEY]: asks for KEYWORD, typed over the placeholder, and Enter.
+search() {
+  local id
+  id=$(prompt "${2:-}") || exit 1
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1
+  e2e_wait_for 5 e2e_window_active "$id"
+  xdotool type --clearmodifiers --delay 20 "$1"
+  e2e_key "$id" Return
+  e2e_wait_hidden "$id" || e2e_fail "the prompt stays after Enter"
+}
+# stacking_index ID: the window's place in the window manager's stacking
+# order, bottom first.
+stacking_index() {
+  local w i=0
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -E 's/^[^#]*# //; s/,//g'); do
+    ((i += 1))
+    ((w == $1)) && { echo "$i"; return 0; }
+  done
+  return 1
+}
+
+# The prompt: centred, its field holding the placeholder; Esc cancels.
+id=$(prompt) || exit 1
+centred "the prompt" "$id"
+field=$(e2e_atspi_walk "$dest" /org/a11y/atspi/accessible/root |
+  awk -F'\x1f' '$3 == "Enter Your Search Query :" && $2 == "text" { print $1; exit }')
+[[ -n "$field" ]] || e2e_fail "no field in the prompt"
+e2e_expect "the prompt's field" "Enter your item to search here..." "$(e2e_atspi_text "$dest" "$field")"
+sleep 0.3 # let the first paint settle before the picture
+e2e_screenshot "$id" prompt >/dev/null
+e2e_answer "$id" Escape || e2e_fail "Esc did not close the prompt"
+e2e_expect "windows after Esc" "" "$(e2e_windows '^Search Query$')"
+
+# First search: the window centred at its size, the exact search URL asked for.
+search "red & blue"
+e2e_wait_for 30 grep -qxF "$(search_target 'red%20&%20blue')" "$server_log" || e2e_fail "the results were not asked for"
+# (Looked up only now: the toolkit gives the window a new X window when its
+# web view is made, at the first search, before the page is asked for.)
+sq=$(e2e_window '^Search Query$' "$E2E_TIMEOUT" "$E2E_PID") || e2e_fail "no search window"
+read -r _ _ w h < <(e2e_geometry "$sq")
+e2e_expect "search window client size" "850x483" "${w}x$h"
+centred "the search window" "$sq"
+e2e_expect "requests after the first search" "$(search_target 'red%20&%20blue')" "$(requests)"
+sleep 1 # the results page paints after it arrives
+e2e_screenshot "$sq" search-window >/dev/null
+
+# Moved, closed, searched again: the same window where it was left.
+xdotool windowmove --sync "$sq" 60 50 2>/dev/null
+e2e_wait_for 5 sh -c "xwininfo -id $sq | grep -q 'Absolute upper-left X: *6[0-9]\$'"
+moved=$(e2e_geometry "$sq")
+xsession_close "$sq"
+e2e_wait_hidden "$sq" || e2e_fail "the search window did not close"
+search "lamp"
+# (The toolkit may map it as a new X window: the one window is the only one
+# of its title.)
+sq=$(e2e_window '^Search Query$' "$E2E_TIMEOUT" "$E2E_PID") || e2e_fail "no search window the second time"
+e2e_expect "its place the second time" "$moved" "$(e2e_geometry "$sq")"
+e2e_wait_for 30 grep -qxF "$(search_target lamp)" "$server_log" || e2e_fail "the second results were not asked for"
+e2e_expect "search windows" "1" "$(e2e_windows '^Search Query$' | wc -l)"
+
+# A brand window opened after it stays above it when a search brings the
+# search window to the front.
+click_control "Dell Product"
+dell=$(e2e_window '^Dell Product$' "$E2E_TIMEOUT" "$E2E_PID") || e2e_fail "no brand window"
+# (Through the button's mnemonic: the brand window may cover the button.)
+search "tv" alt+s
+e2e_wait_for 30 grep -qxF "$(search_target tv)" "$server_log" || e2e_fail "the third results were not asked for"
+sq=$(e2e_window '^Search Query$' 0 "$E2E_PID") || e2e_fail "the search window is not shown after the third search"
+dell=$(e2e_window '^Dell Product$' 0 "$E2E_PID") || e2e_fail "the brand window went away"
+e2e_wait_for 5 sh -c "[ \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\" = \"$(printf '0x%x' "$sq")\" ]" ||
+  e2e_fail "the search window was not brought to the front"
+s_idx=$(stacking_index "$sq") d_idx=$(stacking_index "$dell") m_idx=$(stacking_index "$main")
+((d_idx > s_idx)) || e2e_fail "the brand window is below the search window (stacking $d_idx, $s_idx)"
+((s_idx > m_idx)) || e2e_fail "the search window is below the main window (stacking $s_idx, $m_idx)"
+e2e_screenshot root brand-above-search >/dev/null
+e2e_expect "requests" "$(printf '%s\n' "$(search_target 'red%20&%20blue')" "$(search_target lamp)")" "$(requests | grep KEYWORD= | head -n 2)"
+e2e_pass
