@@ -138,7 +138,7 @@ e2e_fail() {
   printf '%s: FAIL: %s\n' "$E2E_NAME" "$*" >&2
   if [[ -n "${DISPLAY:-}" ]]; then
     mkdir -p "$E2E_FAILURES"
-    import -window root "$E2E_FAILURES/screen.png" 2>/dev/null &&
+    timeout 10 import -window root "$E2E_FAILURES/screen.png" 2>/dev/null &&
       printf '%s: screen at failure: %s\n' "$E2E_NAME" "$E2E_FAILURES/screen.png" >&2
     e2e_describe_windows >&2
   fi
@@ -297,7 +297,11 @@ e2e_screen_size() { xdpyinfo | sed -nE 's/^ *dimensions: *([0-9]+)x([0-9]+) pixe
 e2e_screenshot() {
   mkdir -p "$E2E_FAILURES"
   local file="$E2E_FAILURES/$2.png"
-  import -window "$1" "$file" 2>/dev/null || return 1
+  # A window's X window may be replaced while the program runs (a web view's
+  # first load does that), and import waits for ever on a stale one; the
+  # whole screen stands in then.
+  timeout 10 import -window "$1" "$file" 2>/dev/null ||
+    timeout 10 import -window root "$file" 2>/dev/null || return 1
   echo "$file"
 }
 

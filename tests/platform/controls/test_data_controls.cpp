@@ -67,13 +67,19 @@ std::pair<int, int> inkColumns(const QImage& image) {
     return {first, last};
 }
 
-bool hasInkBelow(const QImage& image, int top) {
+/// The first and last rows with any ink, or (-1, -1) for a blank picture.
+std::pair<int, int> inkRows(const QImage& image) {
     const QRgb background = image.pixel(0, 0);
-    for (int y = top; y < image.height(); ++y)
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                return true;
-    return false;
+            if (image.pixel(x, y) != background) {
+                if (rows.first < 0)
+                    rows.first = y;
+                rows.second = y;
+                break;
+            }
+    return rows;
 }
 
 /// A value field of `width` x `height` on a white background showing `value`.
@@ -299,7 +305,9 @@ private slots:
         const QImage image = render(*tall);
         const int lineHeight = QFontMetrics(tall->font()).height();
         QVERIFY(inkColumns(image).first >= 0);
-        QVERIFY(!hasInkBelow(image, lineHeight + 1));
+        const auto [top, bottom] = inkRows(image);
+        QVERIFY(bottom - top < lineHeight); // one line, wherever it stands
+        QVERIFY(top > 0 && bottom < image.height() - 1);
     }
 
     void ampersandShowsAsItself() {
