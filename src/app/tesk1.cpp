@@ -13,6 +13,7 @@
 #include "tesk_pf_products.h"
 #include "tesk_search_query.h"
 #include "tesk_toshiba_products.h"
+#include "hand_cursor.h"
 #include "vcl_font.h"
 
 #include <QTabBar>
@@ -173,7 +174,7 @@ void TForm1::addBrandButtons() {
         auto* button = new TButton(caption, page);
         button->setObjectName(name);
         button->setGeometry(geometry);
-        button->setCursor(Qt::PointingHandCursor);
+        button->setCursor(handCursor());
         return button;
     };
     // The pages are laid out only when the window is first shown; their

@@ -2,6 +2,7 @@
 // record, the link and navigator handing the stored addresses on verbatim
 // (to a recording xdg-open and a web view served on 127.0.0.1), empty and
 // failed tables, and the main window's brand buttons.
+#include "hand_cursor.h"
 #include "TADODataSet.h"
 #include "TApplication.h"
 #include "TDBMemo.h"
@@ -325,7 +326,7 @@ private slots:
         QCOMPARE(hyperLink->NotPressedColor(), QColor(Qt::blue));
         QVERIFY(hyperLink->font().bold() && hyperLink->font().underline());
         QCOMPARE(hyperLink->font().pixelSize(), 16);
-        QCOMPARE(hyperLink->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(hyperLink->cursor().pixmap().toImage(), brovix::platform::handCursor().pixmap().toImage()); // our own hand
         QCOMPARE(form.WebBrowser1->objectName(), QStringLiteral("WebBrowser1"));
         QCOMPARE(form.WebBrowser1->size(), photo);
         QCOMPARE(form.DBNavigator1->objectName(), QStringLiteral("DBNavigator1"));

@@ -30,6 +30,16 @@ private slots:
         QTest::newRow("photo, SKU kept verbatim") << QString::fromStdString(photoUrl(" a&b?c#d "))
                                                   << "http://img.retailer.example/f/102/3117/8h/"
                                                      "www.retailer.example/images/products/T a&b?c#d .jpg";
+        const QString photoBase =
+            "http://img.retailer.example/f/102/3117/8h/www.retailer.example/images/products/T";
+        const QString productBase = "http://track.affiliate.example/fs-bin/"
+                                    "statform?id=Mz7q*Rb2nX4&offerid=52439&bnid=889&subid=0&OSSKU=";
+        QTest::newRow("product link, query characters kept")
+            << QString::fromStdString(productLink("a?b=c#d")) << productBase + "a?b=c#d";
+        QTest::newRow("product link, non-ASCII kept")
+            << QString::fromStdString(productLink("Café-中")) << productBase + "Café-中";
+        QTest::newRow("photo, 255 characters") << QString::fromStdString(photoUrl(std::string(255, '9')))
+                                               << photoBase + QString(255, '9') + ".jpg";
         QTest::newRow("search, blanks and ampersand unescaped")
             << QString::fromStdString(searchUrl("red shoes & bags"))
             << "http://track.affiliate.example/fs-bin/"
@@ -45,6 +55,14 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, expected);
         QCOMPARE(address, expected);
+    }
+
+    void productLinkAndSearchShareEndpoint() {
+        const std::string product = productLink("1"), search = searchUrl("x");
+        const auto prefix = [](const std::string& url) { return url.substr(0, url.find("&offerid=")); };
+        QCOMPARE(prefix(product), prefix(search));
+        QCOMPARE(prefix(product),
+                 std::string("http://track.affiliate.example/fs-bin/statform?id=Mz7q*Rb2nX4"));
     }
 
     void connectionStringIsTheCatalogs() {

@@ -2,6 +2,7 @@
 // bound columns, the first record shown, empty and failed pages, and pages
 // keeping their own record.
 
+#include "hand_cursor.h"
 #include "TADODataSet.h"
 #include "TApplication.h"
 #include "TDBMemo.h"
@@ -245,7 +246,7 @@ private slots:
             auto* button = form.findChild<QAbstractButton*>(name);
             QVERIFY2(button, qPrintable(name));
             QCOMPARE(button->text(), caption);
-            QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+            QCOMPARE(button->cursor().pixmap().toImage(), brovix::platform::handCursor().pixmap().toImage()); // our own hand
         }
         QCOMPARE(form.Button1->size(), QSize(161, 121));
         QCOMPARE(form.Button3->size(), QSize(129, 33));

@@ -22,10 +22,10 @@ e2e_expect "client size" "801x311" "${w}x$h"
 dest=$(e2e_atspi_app "$pid") || e2e_fail "the stand-in is not on the accessibility bus"
 window=$(e2e_atspi_windows "$dest" | awk '{ print $1 }')
 e2e_atspi_walk "$dest" "$window" >"$E2E_TMP/walk"
-e2e_expect "values" "DBText1=row 1" "$(e2e_page_values "$dest" "$E2E_TMP/walk")"
+e2e_expect "values" "Product Name=row 1" "$(e2e_page_values "$dest" "$E2E_TMP/walk")"
 next=$(awk -F'\x1f' '$3 == "Next" { print $1 }' "$E2E_TMP/walk")
 e2e_atspi_click "$dest" "$next" || e2e_fail "could not click Next"
-row2() { e2e_atspi_walk "$dest" "$window" >"$E2E_TMP/walk" && [[ "$(e2e_page_values "$dest" "$E2E_TMP/walk")" == "DBText1=row 2" ]]; }
+row2() { e2e_atspi_walk "$dest" "$window" >"$E2E_TMP/walk" && [[ "$(e2e_page_values "$dest" "$E2E_TMP/walk")" == "Product Name=row 2" ]]; }
 e2e_wait_for "$E2E_TIMEOUT" row2 || e2e_fail "a click on Next did not step; values: $(e2e_page_values "$dest" "$E2E_TMP/walk")"
 e2e_expect "Prior enabled after Next" 1 "$(awk -F'\x1f' '$3 == "Prior" { print $5 }' "$E2E_TMP/walk")"
 e2e_key "$main" alt+F4

@@ -40,14 +40,12 @@ TDBText::TDBText(QWidget* parent) : QLabel(parent) {
     (void)installed;
 }
 
-
 void TDBText::Bind(data::TDataSource* source, std::string_view field) {
-    m_binding.bind(source, controlName(*this, "TDBText"), field,
-                   [this] {
-                       setText(qText(m_binding.displayText()));
-                       QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-                       QAccessible::updateAccessibility(&changed);
-                   });
+    m_binding.bind(source, controlName(*this, "TDBText"), field, [this] {
+        setText(qText(m_binding.displayText()));
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    });
 }
 
 void TDBText::paintEvent(QPaintEvent* /*event*/) {

@@ -1,6 +1,7 @@
 #include "THyperLink.h"
 
 #include "TApplication.h"
+#include "hand_cursor.h"
 #include "shell_open.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@
 namespace brovix::platform {
 
 THyperLink::THyperLink(QWidget* parent) : QWidget(parent) {
-    setCursor(Qt::PointingHandCursor);
+    setCursor(handCursor());
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     SetColor(kClSilver);

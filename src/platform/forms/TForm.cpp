@@ -18,7 +18,9 @@ void TForm::setCaption(const QString& caption) {
     setAccessibleName(caption);
 }
 
-void TForm::setClientSize(int width, int height) { setFixedSize(width, height); }
+void TForm::setClientSize(int width, int height) {
+    setFixedSize(width, height);
+}
 
 void TForm::setBorderStyle(BorderStyle style) {
     m_borderStyle = style;
@@ -78,8 +80,7 @@ bool TForm::event(QEvent* event) {
     // By its first activation the window manager has framed the window,
     // keeping the client area where it was asked to be.
     const auto type = event->type();
-    if (m_centreWhenFramed &&
-        (type == QEvent::WindowActivate || type == QEvent::Move) &&
+    if (m_centreWhenFramed && (type == QEvent::WindowActivate || type == QEvent::Move) &&
         frameGeometry().size() != size()) {
         m_centreWhenFramed = false;
         centreOnScreen();
@@ -88,7 +89,8 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    if (TApplication* application = TApplication::instance(); application && application->MainForm() == this) {
+    if (TApplication* application = TApplication::instance();
+        application && application->MainForm() == this) {
         application->Terminate();
         event->accept();
         return;

@@ -3,7 +3,7 @@
 // end-to-end harness can be checked on its own.
 //
 //   e2e-standin box CAPTION TEXT   modal box (object name ErrorBox), exit 0 after OK
-//   e2e-standin window TITLE       801 x 311 window: DBText1 shows "row N",
+//   e2e-standin window TITLE       801 x 311 window: a value field beside its caption shows "row N",
 //                                  buttons Prior and Next step N through 1..3
 
 #include <QApplication>
@@ -32,10 +32,12 @@ int showWindow(const QString& title) {
     window.setWindowTitle(title);
     window.setAccessibleName(title);
     window.setFixedSize(801, 311);
-    auto* field = new QLabel(&window);
+    auto* caption = new QLabel("Product Name", &window);
+    caption->setGeometry(10, 10, 100, 20);
+    auto* field = new QLabel(&window); // a value field, named after its caption
     field->setObjectName("DBText1");
-    field->setAccessibleName("DBText1");
-    field->setGeometry(10, 10, 200, 20);
+    field->setAccessibleName("Product Name");
+    field->setGeometry(120, 10, 200, 20);
     auto* prior = new QPushButton("Prior", &window);
     auto* next = new QPushButton("Next", &window);
     prior->setGeometry(10, 40, 80, 25);

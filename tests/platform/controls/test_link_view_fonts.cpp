@@ -1,5 +1,6 @@
 // The link label (click at the release inside, colours, cursor, size), the
 // web view placeholder and the mapping of the layouts' fonts.
+#include "hand_cursor.h"
 #include "THyperLink.h"
 #include "TWebBrowser.h"
 #include "vcl_font.h"
@@ -136,7 +137,7 @@ private slots:
         THyperLink link;
         link.setFont(vclFont("MS Sans Serif", 12, fsBold | fsUnderline));
         link.SetCaption(kCaption);
-        QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(link.cursor().pixmap().toImage(), brovix::platform::handCursor().pixmap().toImage()); // our own hand
         QVERIFY(link.focusPolicy() & Qt::TabFocus);
 
         QFont underlined = link.font();

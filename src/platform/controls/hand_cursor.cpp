@@ -1,0 +1,39 @@
+#include "hand_cursor.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace brovix::platform {
+namespace {
+
+// A gloved hand pointing up, 32 x 32, in the classic black outline on white.
+QPixmap drawHand() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(9.5, 1.5, 5, 16), 2.5, 2.5);    // index finger
+    hand.addRoundedRect(QRectF(14.5, 8.5, 4.5, 10), 2.2, 2.2); // middle
+    hand.addRoundedRect(QRectF(19, 10, 4.5, 9), 2.2, 2.2);     // ring
+    hand.addRoundedRect(QRectF(23.5, 12, 4, 8), 2, 2);         // little
+    hand.addRoundedRect(QRectF(4, 13, 8, 5), 2.5, 2.5);        // thumb
+    hand.addRoundedRect(QRectF(8, 15, 19.5, 14.5), 5, 5);      // palm
+    painter.setPen(QPen(Qt::black, 1.2));
+    painter.setBrush(Qt::white);
+    painter.drawPath(hand.simplified());
+    painter.setPen(QPen(Qt::black, 0.8));
+    for (const qreal x : {14.5, 19.0, 23.5})
+        painter.drawLine(QPointF(x, 15), QPointF(x, 19));
+    return pixmap;
+}
+
+} // namespace
+
+const QCursor& handCursor() {
+    static const QCursor cursor(drawHand(), 12, 2);
+    return cursor;
+}
+
+} // namespace brovix::platform
