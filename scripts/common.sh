@@ -23,7 +23,7 @@ brovix_install_packages() {
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     # shellcheck disable=SC2086
-    apt-get install -y -q --no-install-recommends $missing
+    apt-get install -y -q $missing
   else
     echo "Brovix needs these Debian packages. Install them as root, then run this again:" >&2
     echo "  apt-get install $missing" >&2
