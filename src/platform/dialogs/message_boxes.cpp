@@ -28,7 +28,7 @@ protected:
     }
 };
 
-struct ButtonSpec {
+struct ButtonLook {
     const char* caption;
     const char* objectName;
     const char* accessibleName;
@@ -36,9 +36,9 @@ struct ButtonSpec {
     MessageAnswer answer;
 };
 
-constexpr ButtonSpec kOk{"OK", "OKButton", "OK", QMessageBox::AcceptRole, MessageAnswer::Ok};
-constexpr ButtonSpec kYes{"&Yes", "YesButton", "Yes", QMessageBox::YesRole, MessageAnswer::Yes};
-constexpr ButtonSpec kNo{"&No", "NoButton", "No", QMessageBox::NoRole, MessageAnswer::No};
+constexpr ButtonLook kOk{"OK", "OKButton", "OK", QMessageBox::AcceptRole, MessageAnswer::Ok};
+constexpr ButtonLook kYes{"&Yes", "YesButton", "Yes", QMessageBox::YesRole, MessageAnswer::Yes};
+constexpr ButtonLook kNo{"&No", "NoButton", "No", QMessageBox::NoRole, MessageAnswer::No};
 
 const char* objectNameOf(MessageKind kind) {
     switch (kind) {
@@ -67,10 +67,10 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
-QPushButton* addButton(QMessageBox& box, const ButtonSpec& spec) {
-    QPushButton* button = box.addButton(QString::fromLatin1(spec.caption), spec.role);
-    button->setObjectName(QString::fromLatin1(spec.objectName));
-    button->setAccessibleName(QString::fromLatin1(spec.accessibleName));
+QPushButton* addButton(QMessageBox& box, const ButtonLook& look) {
+    QPushButton* button = box.addButton(QString::fromLatin1(look.caption), look.role);
+    button->setObjectName(QString::fromLatin1(look.objectName));
+    button->setAccessibleName(QString::fromLatin1(look.accessibleName));
     return button;
 }
 
@@ -89,9 +89,9 @@ ShownMessage describe(const QMessageBox& box, MessageKind kind) {
 }
 
 MessageAnswer answerOf(const QAbstractButton* button) {
-    for (const ButtonSpec& spec : {kOk, kYes, kNo}) {
-        if (button != nullptr && button->objectName() == QLatin1String(spec.objectName))
-            return spec.answer;
+    for (const ButtonLook& look : {kOk, kYes, kNo}) {
+        if (button != nullptr && button->objectName() == QLatin1String(look.objectName))
+            return look.answer;
     }
     return MessageAnswer::No;
 }
