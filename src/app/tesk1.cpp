@@ -5,6 +5,7 @@
 #include "TWebBrowser.h"
 #include "catalog.h"
 #include "department_links.h"
+#include "hand_cursor.h"
 #include "input_query.h"
 #include "std_controls.h"
 #include "tesk_carba_products.h"
@@ -13,7 +14,6 @@
 #include "tesk_pf_products.h"
 #include "tesk_search_query.h"
 #include "tesk_toshiba_products.h"
-#include "hand_cursor.h"
 #include "vcl_font.h"
 
 #include <QTabBar>
@@ -51,6 +51,8 @@ TForm1::TForm1() {
     // reporting its own failure and leaving the others to open.
     for (auto& page : m_pages)
         page.ADODataSet->Open();
+
+    addTrayIcon();
 }
 
 TForm1::~TForm1() = default;
@@ -210,8 +212,18 @@ void showBrandWindow(TForm* window) {
 }
 } // namespace
 
-void TForm1::Button1Click(QObject* /*Sender*/) { showBrandWindow(Pf_form); }
-void TForm1::Button2Click(QObject* /*Sender*/) { showBrandWindow(carba_form); }
-void TForm1::Button3Click(QObject* /*Sender*/) { showBrandWindow(fujitsu_form); }
-void TForm1::Button4Click(QObject* /*Sender*/) { showBrandWindow(dell_form); }
-void TForm1::Button5Click(QObject* /*Sender*/) { showBrandWindow(toshiba_form); }
+void TForm1::Button1Click(QObject* /*Sender*/) {
+    showBrandWindow(Pf_form);
+}
+void TForm1::Button2Click(QObject* /*Sender*/) {
+    showBrandWindow(carba_form);
+}
+void TForm1::Button3Click(QObject* /*Sender*/) {
+    showBrandWindow(fujitsu_form);
+}
+void TForm1::Button4Click(QObject* /*Sender*/) {
+    showBrandWindow(dell_form);
+}
+void TForm1::Button5Click(QObject* /*Sender*/) {
+    showBrandWindow(toshiba_form);
+}

@@ -10,8 +10,13 @@
 namespace brovix::platform {
 class TBitBtn;
 class TButton;
+class TCoolTrayIcon;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 } // namespace brovix::platform
+
+class QAction;
 
 /// The main window: the Search button over twelve department pages, each
 /// browsing one department table of the catalog.
@@ -75,9 +80,41 @@ public:
     void Button4Click(QObject* Sender);
     void Button5Click(QObject* Sender);
 
+    // The tray icon and its menu.
+    brovix::platform::TCoolTrayIcon* CoolTrayIcon1;
+    brovix::platform::TPopupMenu* PopupMenu1;
+    brovix::platform::TMenuItem* Show1;
+    brovix::platform::TMenuItem* HideMe1;
+    QAction* Tesk1; ///< opens the submenu of department entries
+    brovix::platform::TMenuItem* Exit1;
+    /// The department entries Computers1 .. Worldstock1, in page order.
+    std::array<brovix::platform::TMenuItem*, 12> DepartmentItems;
+
+    // A click on the icon and "Show" show this window; "Hide Me!" hides it.
+    void CoolTrayIcon1Click(QObject* Sender);
+    void Show1Click(QObject* Sender);
+    void HideMe1Click(QObject* Sender);
+    // The department entries: show this window, then select the entry's page.
+    void Computers1Click(QObject* Sender);
+    void BedAndBath1Click(QObject* Sender);
+    void Clothes1Click(QObject* Sender);
+    void GiftAndToys1Click(QObject* Sender);
+    void HomeAppliance1Click(QObject* Sender);
+    void Houseware1Click(QObject* Sender);
+    void JewellryAndWatch1Click(QObject* Sender);
+    void Luggage1Click(QObject* Sender);
+    void Health1Click(QObject* Sender);
+    void Sport1Click(QObject* Sender);
+    void Top10Products1Click(QObject* Sender);
+    void Worldstock1Click(QObject* Sender);
+    // Quits after the user confirms, and after thanking them.
+    void Exit1Click(QObject* Sender);
+
 private:
     void addBrandButtons();
     void attachPageHandlers();
+    void addTrayIcon();
+    void showDepartment(int pageIndex);
 
     brovix::platform::DataErrorBox m_dataErrors;
     std::array<brovix::app::DepartmentPage, 12> m_pages;

@@ -587,3 +587,59 @@ e2e_main_window_pages() {
     printf '%s\t%s\t%s\n' "$path" "${pages[$caption]:-none}" "$caption"
   done <<<"$walk"
 }
+
+# --- notification area -------------------------------------------------------
+
+# e2e_start_tray: a notification area (trayer, at the top right of the screen);
+# sets E2E_TRAY_PID.
+e2e_start_tray() {
+  command -v trayer >/dev/null || e2e_skip "trayer is not installed"
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+    --transparent false --tint 0x404040 >>"$E2E_TMP/trayer.log" 2>&1 &
+  E2E_TRAY_PID=$!
+  E2E_PIDS+=("$E2E_TRAY_PID")
+}
+
+# e2e_stop_tray: ends the notification area started by e2e_start_tray.
+e2e_stop_tray() {
+  kill "$E2E_TRAY_PID" 2>/dev/null
+  wait "$E2E_TRAY_PID" 2>/dev/null
+}
+
+# e2e_override_redirect ID: true for a window the window manager leaves alone
+# (the toolkit's tray icon and pop-up menus).
+e2e_override_redirect() { xwininfo -id "$1" -all 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+
+# e2e_in_tray_row ID: true for a window within the tray's row at the top of
+# the screen (32 pixels high).
+e2e_in_tray_row() {
+  local geometry
+  geometry=$(e2e_geometry "$1") || return 1
+  read -r _ y _ h <<<"$geometry"
+  ((y >= 0 && y + h <= 32))
+}
+
+# e2e_tray_icon PID: the id of the process's icon embedded in the notification
+# area: a shown window of the process, left alone by the window manager, in
+# the tray's row.
+e2e_tray_icon() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    e2e_override_redirect "$id" && e2e_in_tray_row "$id" || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+
+# e2e_popup_menus PID: the ids of the process's shown pop-up menus, one a
+# line; fails when there is none. (A menu hangs below the tray's row.)
+e2e_popup_menus() {
+  local id found=1
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    e2e_override_redirect "$id" && ! e2e_in_tray_row "$id" || continue
+    echo "$id"
+    found=0
+  done
+  return $found
+}

@@ -51,6 +51,8 @@ public:
     int Run();
     /// Ends the message loop; Run() then returns.
     void Terminate();
+    /// Whether Terminate() has been called.
+    bool Terminated() const { return m_terminated; }
 
     /// Runs an event handler: an exception escaping it is shown in the error
     /// box and the program goes on. Returns whether the handler completed.

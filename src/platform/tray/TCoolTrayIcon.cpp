@@ -1,0 +1,65 @@
+#include "TCoolTrayIcon.h"
+
+#include "TApplication.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
+
+namespace brovix::platform {
+
+TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
+    : QObject(owner), m_owner(owner), m_tray(new QSystemTrayIcon(this)) {
+    setObjectName(QStringLiteral("CoolTrayIcon"));
+    m_tray->setToolTip(QString());
+    // Only the single click is handled: a double click's second press
+    // arrives as DoubleClick and does nothing, so a double click runs OnClick
+    // once. The menu opens on the right button's press without us.
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && OnClick)
+            dispatchEvent(OnClick);
+    });
+    owner->installEventFilter(this);
+}
+
+TCoolTrayIcon::~TCoolTrayIcon() {
+    m_tray->hide();
+}
+
+void TCoolTrayIcon::setIcon(const QIcon& icon) {
+    m_icon = icon;
+    m_tray->setIcon(icon);
+}
+
+void TCoolTrayIcon::setIconVisible(bool visible) {
+    m_iconVisible = visible;
+    // Shown while no tray host exists, the icon is embedded as soon as one
+    // appears.
+    m_tray->setVisible(visible);
+}
+
+void TCoolTrayIcon::setPopupMenu(QMenu* menu) {
+    m_popupMenu = menu;
+    m_tray->setContextMenu(menu);
+}
+
+bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_owner && event->type() == QEvent::WindowStateChange && m_minimizeToTray &&
+        (m_owner->windowState() & Qt::WindowMinimized)) {
+        // Hidden rather than iconified: no taskbar entry stays behind, and the
+        // window comes back from the tray in its normal state. Done after the
+        // state change has been delivered, as a window must not be hidden
+        // from inside its own event.
+        QTimer::singleShot(0, m_owner, [owner = m_owner] {
+            if (!(owner->windowState() & Qt::WindowMinimized))
+                return;
+            owner->hide();
+            owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace brovix::platform
