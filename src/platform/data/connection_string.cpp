@@ -3,6 +3,8 @@
 #include "data_error.h"
 #include "text_util.h"
 
+#include <optional>
+
 namespace brovix::data {
 
 std::optional<std::string> ConnectionAttributes::find(std::string_view key) const {
@@ -79,6 +81,28 @@ std::string readPlainValue(std::string_view text, std::size_t& pos) {
 
 } // namespace
 
+namespace {
+
+// Reads a value up to its closing character, where a doubled closing
+// character stands for one; nothing when the value is never closed.
+std::optional<std::string> readEnclosedValue(std::string_view text, std::size_t& pos, char close) {
+    std::string value;
+    while (pos < text.size()) {
+        const char c = text[pos++];
+        if (c != close) {
+            value += c;
+        } else if (pos < text.size() && text[pos] == close) {
+            value += close;
+            ++pos;
+        } else {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 ConnectionAttributes parseOleDbConnectionString(std::string_view text) {
     constexpr std::string_view kind = "OLE DB";
     ConnectionAttributes result;
@@ -96,23 +120,11 @@ ConnectionAttributes parseOleDbConnectionString(std::string_view text) {
         std::string value;
         if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
             const char quote = text[pos++];
-            bool closed = false;
-            while (pos < text.size()) {
-                const char c = text[pos++];
-                if (c == quote) {
-                    if (pos < text.size() && text[pos] == quote) {
-                        value += quote;
-                        ++pos;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                value += c;
-            }
-            if (!closed)
+            const std::optional<std::string> enclosed = readEnclosedValue(text, pos, quote);
+            if (!enclosed)
                 throw DataError("Invalid OLE DB connection string: the value of '" + key +
                                 "' has no closing quote");
+            value = *enclosed;
             expectSeparator(text, pos, kind, key);
         } else {
             value = readPlainValue(text, pos);
@@ -139,23 +151,11 @@ ConnectionAttributes parseOdbcConnectionString(std::string_view text) {
         std::string value;
         if (pos < text.size() && text[pos] == '{') {
             ++pos;
-            bool closed = false;
-            while (pos < text.size()) {
-                const char c = text[pos++];
-                if (c == '}') {
-                    if (pos < text.size() && text[pos] == '}') {
-                        value += '}';
-                        ++pos;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                value += c;
-            }
-            if (!closed)
+            const std::optional<std::string> enclosed = readEnclosedValue(text, pos, '}');
+            if (!enclosed)
                 throw DataError("Invalid ODBC connection string: the value of '" + key +
                                 "' has no closing brace");
+            value = *enclosed;
             expectSeparator(text, pos, kind, key);
         } else {
             value = readPlainValue(text, pos);
