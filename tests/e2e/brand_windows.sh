@@ -10,13 +10,9 @@ e2e_setup "$1"
 e2e_install_catalog
 read -r screen_w screen_h < <(e2e_screen_size)
 
-server_log="$E2E_TMP/server.log"
-"$E2E_BUILD/bin/brovix-demo-server" --port 0 --photos "$E2E_BUILD/demo/photos" --log "$server_log" \
-  >"$E2E_TMP/server.port" 2>"$E2E_TMP/brovix-server.log" &
-E2E_PIDS+=("$!")
-e2e_wait_for "$E2E_TIMEOUT" test -s "$E2E_TMP/server.port" || e2e_fail "the demo server did not start"
-port=$(head -n 1 "$E2E_TMP/server.port")
-export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --host-resolver-rules=\"MAP *.example 127.0.0.1:$port\""
+e2e_start_demo_server
+server_log=$E2E_SERVER_LOG
+port=$E2E_SERVER_PORT
 
 e2e_start
 pid=$E2E_PID

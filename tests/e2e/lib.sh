@@ -643,3 +643,29 @@ e2e_popup_menus() {
   done
   return $found
 }
+
+# e2e_start_demo_server: the retailer's servers for one test: the demo server
+# on a free port of 127.0.0.1 with the demo photos, its requests logged in
+# $E2E_SERVER_LOG, and every *.example host mapped to it for the web engine.
+e2e_start_demo_server() {
+  E2E_SERVER_LOG="$E2E_TMP/server.log"
+  "$E2E_BUILD/bin/brovix-demo-server" --port 0 --photos "$E2E_BUILD/demo/photos" --log "$E2E_SERVER_LOG" \
+    >"$E2E_TMP/server.port" 2>"$E2E_TMP/brovix-server.log" &
+  E2E_PIDS+=("$!")
+  e2e_wait_for "$E2E_TIMEOUT" test -s "$E2E_TMP/server.port" || e2e_fail "the demo server did not start"
+  E2E_SERVER_PORT=$(head -n 1 "$E2E_TMP/server.port")
+  export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --host-resolver-rules=\"MAP *.example 127.0.0.1:$E2E_SERVER_PORT\""
+}
+
+# e2e_control DEST NAME: the path of the first shown control named NAME.
+e2e_control() {
+  e2e_atspi_walk "$1" /org/a11y/atspi/accessible/root | awk -F'\x1f' -v name="$2" '$3 == name { print $1; exit }'
+}
+
+# e2e_click_control DEST NAME: a real click on the first shown control named NAME.
+e2e_click_control() {
+  local path
+  path=$(e2e_control "$1" "$2")
+  [[ -n "$path" ]] || e2e_fail "no shown control named \"$2\""
+  e2e_atspi_click "$1" "$path" || e2e_fail "could not click \"$2\""
+}

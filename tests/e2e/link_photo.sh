@@ -10,13 +10,9 @@ e2e_install_catalog
 
 # The retailer's servers: the demo server on 127.0.0.1, every *.example host
 # mapped to it for the web engine only.
-server_log="$E2E_TMP/server.log"
-"$E2E_BUILD/bin/brovix-demo-server" --port 0 --photos "$E2E_BUILD/demo/photos" --log "$server_log" \
-  >"$E2E_TMP/server.port" 2>"$E2E_TMP/brovix-server.log" &
-E2E_PIDS+=("$!")
-e2e_wait_for "$E2E_TIMEOUT" test -s "$E2E_TMP/server.port" || e2e_fail "the demo server did not start"
-port=$(head -n 1 "$E2E_TMP/server.port")
-export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --host-resolver-rules=\"MAP *.example 127.0.0.1:$port\""
+e2e_start_demo_server
+server_log=$E2E_SERVER_LOG
+port=$E2E_SERVER_PORT
 
 # The first three SKUs of the Computers table, in table order.
 mapfile -t skus < <(mdb-export -H -Q "$E2E_DEMO_CATALOG" comp | head -n 3 | cut -d, -f1)
@@ -28,16 +24,8 @@ e2e_start
 main=$(e2e_window '^Brovix V\.1\.1$' "$E2E_START_TIMEOUT" "$E2E_PID") || e2e_fail "no main window"
 dest=$(e2e_atspi_app "$E2E_PID") || e2e_fail "the program is not on the accessibility bus"
 
-# control NAME: the path of the first shown control named NAME.
-control() {
-  e2e_atspi_walk "$dest" /org/a11y/atspi/accessible/root | awk -F'\x1f' -v name="$1" '$3 == name { print $1; exit }'
-}
-click_control() {
-  local path
-  path=$(control "$1")
-  [[ -n "$path" ]] || e2e_fail "no shown control named \"$1\""
-  e2e_atspi_click "$dest" "$path" || e2e_fail "could not click \"$1\""
-}
+control() { e2e_control "$dest" "$1"; }
+click_control() { e2e_click_control "$dest" "$1"; }
 # photo_area_colours SHOT: the number of colours in the middle of the photo view.
 photo_area_colours() {
   local shot extents x y w h

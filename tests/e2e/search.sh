@@ -9,13 +9,9 @@ e2e_setup "$1"
 e2e_install_catalog
 read -r screen_w screen_h < <(e2e_screen_size)
 
-server_log="$E2E_TMP/server.log"
-"$E2E_BUILD/bin/brovix-demo-server" --port 0 --photos "$E2E_BUILD/demo/photos" --log "$server_log" \
-  >"$E2E_TMP/server.port" 2>"$E2E_TMP/brovix-server.log" &
-E2E_PIDS+=("$!")
-e2e_wait_for "$E2E_TIMEOUT" test -s "$E2E_TMP/server.port" || e2e_fail "the demo server did not start"
-port=$(head -n 1 "$E2E_TMP/server.port")
-export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --host-resolver-rules=\"MAP *.example 127.0.0.1:$port\""
+e2e_start_demo_server
+server_log=$E2E_SERVER_LOG
+port=$E2E_SERVER_PORT
 
 # search_target KEYWORD-AS-SENT: the request target of a search.
 search_target() { echo "/fs-bin/statform?id=Mz7q*Rb2nX4&offerid=57189&bnid=154&subid=&PAGE=SEARCH&KEYWORD=$1&CID=92607&FP=F&Go=Go"; }
@@ -25,15 +21,8 @@ e2e_start
 main=$(e2e_window '^Brovix V\.1\.1$' "$E2E_START_TIMEOUT" "$E2E_PID") || e2e_fail "no main window"
 dest=$(e2e_atspi_app "$E2E_PID") || e2e_fail "the program is not on the accessibility bus"
 
-control() {
-  e2e_atspi_walk "$dest" /org/a11y/atspi/accessible/root | awk -F'\x1f' -v name="$1" '$3 == name { print $1; exit }'
-}
-click_control() {
-  local path
-  path=$(control "$1")
-  [[ -n "$path" ]] || e2e_fail "no shown control named \"$1\""
-  e2e_atspi_click "$dest" "$path" || e2e_fail "could not click \"$1\""
-}
+control() { e2e_control "$dest" "$1"; }
+click_control() { e2e_click_control "$dest" "$1"; }
 # frame_of ID: "X Y WIDTH HEIGHT" of the window with its frame.
 frame_of() {
   local x y w h left right top bottom
