@@ -1,6 +1,7 @@
 #include "jet4_header.h"
 
 #include "jet4_text.h"
+#include "rc4.h"
 
 #include <array>
 #include <bit>
@@ -12,7 +13,6 @@ namespace brovix::catalog::jet4 {
 namespace {
 
 // The header's fixed RC4 key and the range it covers.
-constexpr std::array<std::uint8_t, 4> kHeaderKey{0xC7, 0xDA, 0x39, 0x6B};
 constexpr std::size_t kEncryptedStart = 0x18;
 constexpr std::size_t kEncryptedSize = 128;
 
@@ -45,26 +45,6 @@ std::array<std::uint8_t, kPasswordUnits * 2> password_mask(double created_days) 
 
 } // namespace
 
-void rc4_apply(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
-    std::array<std::uint8_t, 256> s{};
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        s[i] = static_cast<std::uint8_t>(i);
-    }
-    std::uint8_t j = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        j = static_cast<std::uint8_t>(j + s[i] + key[i % key.size()]);
-        std::swap(s[i], s[j]);
-    }
-    std::uint8_t a = 0;
-    std::uint8_t b = 0;
-    for (std::uint8_t& byte : data) {
-        a = static_cast<std::uint8_t>(a + 1);
-        b = static_cast<std::uint8_t>(b + s[a]);
-        std::swap(s[a], s[b]);
-        byte ^= s[static_cast<std::uint8_t>(s[a] + s[b])];
-    }
-}
-
 std::vector<std::uint8_t> build_header_page(std::u16string_view password, double created_days) {
     std::vector<std::uint8_t> page(kPageSize, 0);
     page[1] = 0x01;
@@ -88,7 +68,7 @@ std::vector<std::uint8_t> build_header_page(std::u16string_view password, double
     for (std::size_t i = 0; i < 8; ++i) {
         page[kCreationDateOffset + i] = static_cast<std::uint8_t>(date_bits >> (8 * i));
     }
-    rc4_apply(kHeaderKey, std::span(page).subspan(kEncryptedStart, kEncryptedSize));
+    rc4(kJetHeaderKey, std::span(page).subspan(kEncryptedStart, kEncryptedSize));
     return page;
 }
 
@@ -98,7 +78,7 @@ std::string read_password(std::span<const std::byte> header_page) {
     }
     std::array<std::uint8_t, kEncryptedSize> block{};
     std::memcpy(block.data(), header_page.data() + kEncryptedStart, block.size());
-    rc4_apply(kHeaderKey, block);
+    rc4(kJetHeaderKey, block);
     const auto at = [&](std::size_t offset) { return block[offset - kEncryptedStart]; };
 
     std::uint64_t date_bits = 0;

@@ -15,9 +15,6 @@ inline constexpr std::size_t kPageSize = 4096;
 /// The database password area holds this many UTF-16 code units.
 inline constexpr std::size_t kPasswordUnits = 20;
 
-/// RC4 keystream XORed over `data` (encrypting and decrypting are the same).
-void rc4_apply(std::span<const std::uint8_t> key, std::span<std::uint8_t> data);
-
 /// Builds the header page (page 0) of a Jet 4 database: code page 1252, sort
 /// order General (0x0409), no page encryption, the creation date and the
 /// password (UTF-16, at most kPasswordUnits units; empty for none), masked and

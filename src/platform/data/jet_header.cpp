@@ -1,5 +1,7 @@
 #include "jet_header.h"
 
+#include "rc4.h"
+
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -16,28 +18,7 @@ constexpr std::size_t kEncryptedStart = 0x18;
 constexpr std::size_t kEncryptedLength = 0x80;
 constexpr std::size_t kPasswordOffset = 0x42;
 constexpr std::size_t kCreationDateOffset = 0x72;
-constexpr std::array<std::uint8_t, 4> kHeaderKey{0xC7, 0xDA, 0x39, 0x6B};
 constexpr std::string_view kJetMagic{"Standard Jet DB\0", 16};
-
-/// RC4 keystream XORed over `data` in place.
-void rc4(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
-    std::array<std::uint8_t, 256> s{};
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = static_cast<std::uint8_t>(i);
-    std::uint8_t j = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        j = static_cast<std::uint8_t>(j + s[i] + key[i % key.size()]);
-        std::swap(s[i], s[j]);
-    }
-    std::uint8_t a = 0;
-    std::uint8_t b = 0;
-    for (std::uint8_t& byte : data) {
-        a = static_cast<std::uint8_t>(a + 1);
-        b = static_cast<std::uint8_t>(b + s[a]);
-        std::swap(s[a], s[b]);
-        byte ^= s[static_cast<std::uint8_t>(s[a] + s[b])];
-    }
-}
 
 } // namespace
 
@@ -64,7 +45,7 @@ std::optional<JetHeader> decodeJetHeader(std::span<const std::byte> page) {
 
     std::array<std::uint8_t, kEncryptedLength> plain{};
     std::memcpy(plain.data(), raw + kEncryptedStart, plain.size());
-    rc4(kHeaderKey, plain);
+    rc4(kJetHeaderKey, plain);
     auto at = [&](std::size_t offset) { return plain[offset - kEncryptedStart]; };
 
     if (header.version == 3) {

@@ -2,6 +2,7 @@
 #include "demo_catalog.h"
 #include "expected_values.h"
 #include "jet4_header.h"
+#include "rc4.h"
 #include "jet4_writer.h"
 #include "jet4_writer_cases.h"
 
@@ -340,8 +341,7 @@ void TestJet4Writer::password() {
     QCOMPARE(static_cast<int>(image[0x14]), 1);
     std::vector<std::uint8_t> block(128);
     std::memcpy(block.data(), image.data() + 0x18, block.size());
-    const std::uint8_t key[] = {0xC7, 0xDA, 0x39, 0x6B};
-    jet4::rc4_apply(key, block);
+    brovix::rc4(brovix::kJetHeaderKey, block);
     const auto at16 = [&](std::size_t offset) { return block[offset - 0x18] | (block[offset - 0x17] << 8); };
     QCOMPARE(at16(0x3C), 1252);
     QCOMPARE(at16(0x3E) | (at16(0x40) << 16), 0);

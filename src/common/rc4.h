@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+namespace brovix {
+
+/// The key that encrypts a Jet database header (bytes 0x18..0x97 of page 0).
+inline constexpr std::array<std::uint8_t, 4> kJetHeaderKey{0xC7, 0xDA, 0x39, 0x6B};
+
+/// RC4 keystream XORed over `data` in place: encrypting and decrypting are
+/// the same operation. Shared by the catalog writer and the catalog reader.
+inline void rc4(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
+    std::array<std::uint8_t, 256> s{};
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::uint8_t>(i);
+    std::uint8_t j = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        j = static_cast<std::uint8_t>(j + s[i] + key[i % key.size()]);
+        std::swap(s[i], s[j]);
+    }
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    for (std::uint8_t& byte : data) {
+        a = static_cast<std::uint8_t>(a + 1);
+        b = static_cast<std::uint8_t>(b + s[a]);
+        std::swap(s[a], s[b]);
+        byte ^= s[static_cast<std::uint8_t>(s[a] + s[b])];
+    }
+}
+
+} // namespace brovix
