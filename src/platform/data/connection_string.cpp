@@ -103,8 +103,19 @@ std::optional<std::string> readEnclosedValue(std::string_view text, std::size_t&
 
 } // namespace
 
-ConnectionAttributes parseOleDbConnectionString(std::string_view text) {
-    constexpr std::string_view kind = "OLE DB";
+namespace {
+
+// The two dialects differ only in how a value is enclosed and which of a
+// repeated key wins.
+struct Dialect {
+    std::string_view kind;      ///< "OLE DB", "ODBC": named in messages
+    std::string_view openers;   ///< characters that open an enclosed value
+    bool closesWithSame;        ///< a value closes with its opener (quotes), else with '}'
+    std::string_view closeName; ///< "quote", "brace"
+    bool laterWins;             ///< a repeated key replaces the earlier value
+};
+
+ConnectionAttributes parseConnectionString(std::string_view text, const Dialect& dialect) {
     ConnectionAttributes result;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -115,54 +126,35 @@ ConnectionAttributes parseOleDbConnectionString(std::string_view text) {
         }
         if (pos >= text.size())
             break;
-        std::string key = readKey(text, pos, kind);
+        std::string key = readKey(text, pos, dialect.kind);
         skipBlanks(text, pos);
         std::string value;
-        if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
-            const char quote = text[pos++];
-            const std::optional<std::string> enclosed = readEnclosedValue(text, pos, quote);
+        if (pos < text.size() && dialect.openers.find(text[pos]) != std::string_view::npos) {
+            const char opener = text[pos++];
+            const std::optional<std::string> enclosed =
+                readEnclosedValue(text, pos, dialect.closesWithSame ? opener : '}');
             if (!enclosed)
-                throw DataError("Invalid OLE DB connection string: the value of '" + key +
-                                "' has no closing quote");
+                throw DataError("Invalid " + std::string(dialect.kind) +
+                                " connection string: the value of '" + key + "' has no closing " +
+                                std::string(dialect.closeName));
             value = *enclosed;
-            expectSeparator(text, pos, kind, key);
+            expectSeparator(text, pos, dialect.kind, key);
         } else {
             value = readPlainValue(text, pos);
         }
-        result.set(std::move(key), std::move(value), true);
+        result.set(std::move(key), std::move(value), dialect.laterWins);
     }
     return result;
 }
 
+} // namespace
+
+ConnectionAttributes parseOleDbConnectionString(std::string_view text) {
+    return parseConnectionString(text, {"OLE DB", "\"'", true, "quote", true});
+}
+
 ConnectionAttributes parseOdbcConnectionString(std::string_view text) {
-    constexpr std::string_view kind = "ODBC";
-    ConnectionAttributes result;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        skipBlanks(text, pos);
-        if (pos < text.size() && text[pos] == ';') {
-            ++pos;
-            continue;
-        }
-        if (pos >= text.size())
-            break;
-        std::string key = readKey(text, pos, kind);
-        skipBlanks(text, pos);
-        std::string value;
-        if (pos < text.size() && text[pos] == '{') {
-            ++pos;
-            const std::optional<std::string> enclosed = readEnclosedValue(text, pos, '}');
-            if (!enclosed)
-                throw DataError("Invalid ODBC connection string: the value of '" + key +
-                                "' has no closing brace");
-            value = *enclosed;
-            expectSeparator(text, pos, kind, key);
-        } else {
-            value = readPlainValue(text, pos);
-        }
-        result.set(std::move(key), std::move(value), false);
-    }
-    return result;
+    return parseConnectionString(text, {"ODBC", "{", false, "brace", false});
 }
 
 OdbcConnection parseAdoConnectionString(std::string_view text) {
