@@ -2,7 +2,6 @@
 // record, the link and navigator handing the stored addresses on verbatim
 // (to a recording xdg-open and a web view served on 127.0.0.1), empty and
 // failed tables, and the main window's brand buttons.
-#include "hand_cursor.h"
 #include "TADODataSet.h"
 #include "TApplication.h"
 #include "TDBMemo.h"
@@ -13,8 +12,8 @@
 #include "THyperLink.h"
 #include "TWebBrowser.h"
 #include "catalog_fixture.h"
+#include "hand_cursor.h"
 #include "message_box_seam.h"
-#include "shell_open.h"
 #include "std_controls.h"
 #include "tesk1.h"
 #include "tesk_carba_products.h"
@@ -144,14 +143,7 @@ class TestBrandWindows : public QObject {
     // What the opener was asked to open, in order, once `expected` calls
     // and a marker opened last have arrived: the openers run side by side, so
     // waiting for the count (not for the marker) keeps a late one in.
-    QStringList openedSoFar(qsizetype expected) {
-        const QString marker = "http://marker.example/";
-        if (!shell::ShellOpen(marker.toStdString()).started() || !m_opener->waitForCalls(int(expected) + 1))
-            return {"(the opener did not answer)"};
-        QStringList opened = m_opener->opened();
-        opened.removeAll(marker);
-        return opened;
-    }
+    QStringList openedSoFar(qsizetype expected) { return m_opener->openedSoFar(int(expected)); }
 
 private slots:
     void initTestCase() {
@@ -326,7 +318,8 @@ private slots:
         QCOMPARE(hyperLink->NotPressedColor(), QColor(Qt::blue));
         QVERIFY(hyperLink->font().bold() && hyperLink->font().underline());
         QCOMPARE(hyperLink->font().pixelSize(), 16);
-        QCOMPARE(hyperLink->cursor().pixmap().toImage(), brovix::platform::handCursor().pixmap().toImage()); // our own hand
+        QCOMPARE(hyperLink->cursor().pixmap().toImage(),
+                 brovix::platform::handCursor().pixmap().toImage()); // our own hand
         QCOMPARE(form.WebBrowser1->objectName(), QStringLiteral("WebBrowser1"));
         QCOMPARE(form.WebBrowser1->size(), photo);
         QCOMPARE(form.DBNavigator1->objectName(), QStringLiteral("DBNavigator1"));

@@ -9,7 +9,6 @@
 #include "catalog.h"
 #include "catalog_fixture.h"
 #include "message_box_seam.h"
-#include "shell_open.h"
 #include "std_controls.h"
 #include "tesk1.h"
 #include "web_test_support.h"
@@ -85,15 +84,7 @@ class TestDepartmentLinks : public QObject {
 
     // What the opener was asked to open, in order. A marker opened last and
     // waited for makes "nothing else was opened" a definite answer.
-    QStringList openedSoFar() {
-        const QString marker = "http://marker.example/";
-        const int before = int(m_opener->opened().size());
-        if (!shell::ShellOpen(marker.toStdString()).started() || !m_opener->waitForCalls(before + 1))
-            return {"(the opener did not answer)"};
-        QStringList opened = m_opener->opened();
-        opened.removeAll(marker);
-        return opened;
-    }
+    QStringList openedSoFar() { return m_opener->openedSoFar(); }
 
 private slots:
     void initTestCase() {

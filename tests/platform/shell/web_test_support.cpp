@@ -1,5 +1,7 @@
 #include "web_test_support.h"
 
+#include "shell_open.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
@@ -20,6 +22,16 @@ FakeOpener::FakeOpener() : m_savedPath(qgetenv("PATH")) {
 
 FakeOpener::~FakeOpener() {
     qputenv("PATH", m_savedPath);
+}
+
+QStringList FakeOpener::openedSoFar(int expected) const {
+    const QString marker = "http://marker.example/";
+    const int before = expected < 0 ? int(opened().size()) : expected;
+    if (!shell::ShellOpen(marker.toStdString()).started() || !waitForCalls(before + 1))
+        return {"(the opener did not answer)"};
+    QStringList result = opened();
+    result.removeAll(marker);
+    return result;
 }
 
 QStringList FakeOpener::opened() const {

@@ -24,6 +24,10 @@ public:
     void clear();
     /// Waits (up to `timeoutMs`) until `count` calls are recorded.
     [[nodiscard]] bool waitForCalls(int count, int timeoutMs = 5000) const;
+    /// What was opened, made definite: a marker address is opened last
+    /// through the shell and waited for (with `expected` calls before it, or
+    /// as many as have arrived when negative), then left out.
+    [[nodiscard]] QStringList openedSoFar(int expected = -1) const;
 
 private:
     QTemporaryDir m_dir;
