@@ -8,7 +8,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 e2e_install_catalog
-read -r screen_w screen_h < <(e2e_screen_size)
 
 e2e_start_demo_server
 server_log=$E2E_SERVER_LOG
@@ -48,14 +47,6 @@ stacked_above() {
   lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
   [[ -n "$upper" && -n "$lower" ]] && ((upper > lower))
 }
-# is_centred ID: the window with its frame is centred (to 2 pixels) on the screen.
-is_centred() {
-  local x y w h left right top bottom
-  read -r x y w h < <(e2e_geometry "$1")
-  read -r left right top bottom < <(e2e_frame_extents "$1")
-  local dx=$((2 * (x - left) + w + left + right - screen_w)) dy=$((2 * (y - top) + h + top + bottom - screen_h))
-  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
-}
 # values PATH: what the window's value fields and text boxes show, one a line.
 values() {
   e2e_atspi_walk "$dest" "$1" >"$E2E_TMP/walk"
@@ -86,7 +77,7 @@ check_brand() { # BUTTON TITLE SIZE
   window_of[$2]=$id
   read -r _ _ w h < <(e2e_geometry "$id")
   e2e_expect "client size of \"$2\"" "$3" "${w}x$h"
-  e2e_wait_for 5 is_centred "$id" || e2e_fail "\"$2\" is not centred: $(e2e_geometry "$id"), frame $(e2e_frame_extents "$id")"
+  e2e_expect_centred "\"$2\"" "$id"
   xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "\"$2\" is not kept above: $(xprop -id "$id" _NET_WM_STATE)"
   e2e_wait_for 5 stacked_above "$id" "$main" || e2e_fail "\"$2\" is stacked below the main window"
   e2e_screenshot "$id" "$2" >/dev/null

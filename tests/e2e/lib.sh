@@ -289,6 +289,31 @@ e2e_frame_extents() {
   echo "${extents:-0 0 0 0}"
 }
 
+# e2e_frame_of ID: "X Y WIDTH HEIGHT" of the window with its frame.
+e2e_frame_of() {
+  local x y w h left right top bottom
+  read -r x y w h < <(e2e_geometry "$1")
+  read -r left right top bottom < <(e2e_frame_extents "$1")
+  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+
+# e2e_is_centred ID: the window with its frame is centred (to two pixels) on the screen.
+e2e_is_centred() {
+  local x y w h screen_w screen_h
+  read -r x y w h < <(e2e_frame_of "$1")
+  read -r screen_w screen_h < <(e2e_screen_size)
+  local dx=$((2 * x + w - screen_w)) dy=$((2 * y + h - screen_h))
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+
+# e2e_expect_centred WHAT ID: waits until the window is centred. A framed
+# window is placed once more after the window manager has framed it, which on
+# a busy machine can come a little after the window is first seen.
+e2e_expect_centred() {
+  e2e_wait_for "$E2E_TIMEOUT" e2e_is_centred "$2" ||
+    e2e_fail "$1 not centred: frame at $(e2e_frame_of "$2") on a $(e2e_screen_size | tr ' ' x) screen"
+}
+
 # e2e_screen_size: "WIDTH HEIGHT" of the display.
 e2e_screen_size() { xdpyinfo | sed -nE 's/^ *dimensions: *([0-9]+)x([0-9]+) pixels.*/\1 \2/p'; }
 

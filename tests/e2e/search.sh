@@ -7,7 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 e2e_install_catalog
-read -r screen_w screen_h < <(e2e_screen_size)
 
 e2e_start_demo_server
 server_log=$E2E_SERVER_LOG
@@ -23,26 +22,6 @@ dest=$(e2e_atspi_app "$E2E_PID") || e2e_fail "the program is not on the accessib
 
 control() { e2e_control "$dest" "$1"; }
 click_control() { e2e_click_control "$dest" "$1"; }
-# frame_of ID: "X Y WIDTH HEIGHT" of the window with its frame.
-frame_of() {
-  local x y w h left right top bottom
-  read -r x y w h < <(e2e_geometry "$1")
-  read -r left right top bottom < <(e2e_frame_extents "$1")
-  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
-}
-# is_centred ID: the window with its frame is centred (to two pixels) on the screen.
-is_centred() {
-  local x y w h
-  read -r x y w h < <(frame_of "$1")
-  local dx=$((2 * x + w - screen_w)) dy=$((2 * y + h - screen_h))
-  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
-}
-# centred WHAT ID: waits until the window is centred: it is placed once more
-# when the window manager has framed it.
-centred() {
-  e2e_wait_for 5 is_centred "$2" ||
-    e2e_fail "$1 not centred: frame at $(frame_of "$2") on a ${screen_w}x$screen_h screen"
-}
 # prompt [KEY]: clicks Search (or presses KEY in the main window) and prints
 # the prompt's window id.
 prompt() {
@@ -72,7 +51,7 @@ stacking_index() {
 
 # The prompt: centred, its field holding the placeholder; Esc cancels.
 id=$(prompt) || exit 1
-centred "the prompt" "$id"
+e2e_expect_centred "the prompt" "$id"
 field=$(e2e_atspi_walk "$dest" /org/a11y/atspi/accessible/root |
   awk -F'\x1f' '$3 == "Enter Your Search Query :" && $2 == "text" { print $1; exit }')
 [[ -n "$field" ]] || e2e_fail "no field in the prompt"
@@ -90,7 +69,7 @@ e2e_wait_for 30 grep -qxF "$(search_target 'red%20&%20blue')" "$server_log" || e
 sq=$(e2e_window '^Search Query$' "$E2E_TIMEOUT" "$E2E_PID") || e2e_fail "no search window"
 read -r _ _ w h < <(e2e_geometry "$sq")
 e2e_expect "search window client size" "850x483" "${w}x$h"
-centred "the search window" "$sq"
+e2e_expect_centred "the search window" "$sq"
 e2e_expect "requests after the first search" "$(search_target 'red%20&%20blue')" "$(requests)"
 sleep 1 # the results page paints after it arrives
 e2e_screenshot "$sq" search-window >/dev/null

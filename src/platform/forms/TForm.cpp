@@ -1,10 +1,12 @@
 #include "TForm.h"
 
 #include "TApplication.h"
+#include "window_frame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimerEvent>
 
 namespace brovix::platform {
 
@@ -55,12 +57,15 @@ void TForm::Show() {
     activateWindow();
 }
 
-void TForm::centreOnScreen() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+void TForm::centreOnScreen(const QMargins& frame) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect framed = QRect(QPoint(), size()).marginsAdded(frame);
+    framed.moveCenter(screen->availableGeometry().center());
+    // setGeometry places the client area itself (move() would place a frame
+    // Qt may not know yet).
+    setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), size()));
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -68,24 +73,49 @@ void TForm::showEvent(QShowEvent* event) {
     // reappears where the user left it.
     if (!m_shownBefore && !event->spontaneous()) {
         m_shownBefore = true;
-        centreOnScreen();
-        // The window manager adds its frame only after the window is shown;
-        // centre once more when the frame's size is known.
-        m_centreWhenFramed = m_borderStyle != BorderStyle::None;
+        centreOnScreen(QMargins());
+        // The window manager frames the window only after it is shown, so it
+        // is centred once more, frame included, when the frame is announced.
+        // That announcement brings no Qt event of its own: look on the next
+        // moves and activations and, for a short while, every few
+        // milliseconds. Without a window manager the look-out simply ends.
+        if (m_borderStyle != BorderStyle::None) {
+            m_centreWhenFramed = true;
+            m_framePollsLeft = 100;
+            m_framePoll.start(30, this);
+        }
     }
     QWidget::showEvent(event);
 }
 
+void TForm::centreOnceFramed() {
+    if (!m_centreWhenFramed)
+        return;
+    const std::optional<QMargins> frame = windowManagerFrame(*this);
+    if (!frame)
+        return;
+    m_centreWhenFramed = false;
+    m_framePoll.stop();
+    centreOnScreen(*frame);
+}
+
 bool TForm::event(QEvent* event) {
-    // By its first activation the window manager has framed the window,
-    // keeping the client area where it was asked to be.
     const auto type = event->type();
-    if (m_centreWhenFramed && (type == QEvent::WindowActivate || type == QEvent::Move) &&
-        frameGeometry().size() != size()) {
-        m_centreWhenFramed = false;
-        centreOnScreen();
-    }
+    if (type == QEvent::WindowActivate || type == QEvent::Move)
+        centreOnceFramed();
     return QWidget::event(event);
+}
+
+void TForm::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_framePoll.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    centreOnceFramed();
+    if (m_centreWhenFramed && --m_framePollsLeft <= 0) {
+        m_centreWhenFramed = false;
+        m_framePoll.stop();
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QWidget>
 
 namespace brovix::platform {
@@ -35,15 +36,19 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void applyWindowFlags();
-    void centreOnScreen();
+    void centreOnScreen(const QMargins& frame);
+    void centreOnceFramed();
 
     BorderStyle m_borderStyle = BorderStyle::Single;
     bool m_stayOnTop = false;
     bool m_shownBefore = false;
     bool m_centreWhenFramed = false;
+    QBasicTimer m_framePoll;
+    int m_framePollsLeft = 0;
 };
 
 } // namespace brovix::platform

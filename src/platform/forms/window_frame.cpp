@@ -1,0 +1,55 @@
+#include "window_frame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace brovix::platform {
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_atom_t frameExtentsAtom(xcb_connection_t* connection) {
+    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+std::optional<QMargins> windowManagerFrame(const QWidget& window) {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !window.isWindow() || !window.windowHandle())
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_atom_t atom = frameExtentsAtom(connection);
+    if (atom == XCB_ATOM_NONE)
+        return std::nullopt; // no window manager has ever announced a frame
+    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4 * 4)
+        return std::nullopt;
+    std::uint32_t extents[4]; // left, right, top, bottom
+    std::memcpy(extents, xcb_get_property_value(reply.get()), sizeof extents);
+    for (const std::uint32_t extent : extents) {
+        if (extent > 1000) // not a frame anyone draws: ignore rather than fly off screen
+            return std::nullopt;
+    }
+    return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]), static_cast<int>(extents[1]),
+                    static_cast<int>(extents[3]));
+}
+
+} // namespace brovix::platform
