@@ -1,5 +1,7 @@
 #include "brand_layouts.h"
 
+#include "catalog.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -90,7 +92,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Paul Frederick Woman Clothes Product",
      617,
      257,
-     "select * from woman_clothes",
+     kBrandCommandTexts[0],
      kPaulFrederick,
      {"DBText4", "productURL"},
      {"DBText2", "productImageURL"},
@@ -107,7 +109,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Carbarella Products",
      618,
      256,
-     "select * from carbarela",
+     kBrandCommandTexts[1],
      kCarbarella,
      {"DBText4", "Product_URL"},
      {"DBText3", "Product_Image_URL"},
@@ -124,7 +126,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Fujitsu Product",
      620,
      259,
-     "select * from fujitsu",
+     kBrandCommandTexts[2],
      kFujitsu,
      {"DBText4", "Product_URL"},
      {"DBText3", "Product_Image_URL"},
@@ -141,7 +143,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Dell Product",
      618,
      262,
-     "select * from dell",
+     kBrandCommandTexts[3],
      kDell,
      {"DBText4", "Product_URL"},
      {"DBText5", "Product_Image_URL"},
@@ -158,7 +160,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Toshiba Products",
      617,
      265,
-     "select * from toshiba",
+     kBrandCommandTexts[4],
      kToshiba,
      {"DBText6", "Product_URL"},
      {"DBText5", "Product_Image_URL"},

@@ -22,6 +22,11 @@ inline constexpr std::array<std::string_view, 12> kDepartmentCommandTexts{
     "select * from jewelry_watches", "select * from luggage",  "select * from health",
     "select * from sport",           "select * from top_10",   "select * from worldstock"};
 
+/// Command texts of the five brand windows' data sets, in menu order.
+inline constexpr std::array<std::string_view, 5> kBrandCommandTexts{
+    "select * from woman_clothes", "select * from carbarela", "select * from fujitsu", "select * from dell",
+    "select * from toshiba"};
+
 /// Hosts of the retailer's affiliate click endpoint, image server and web site.
 inline constexpr std::string_view kAffiliateClickHost = "track.affiliate.example";
 inline constexpr std::string_view kRetailerImageHost = "img.retailer.example";

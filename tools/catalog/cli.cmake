@@ -9,3 +9,16 @@ target_link_libraries(brovix_catalog_import PRIVATE ${CSV_LIBRARY})
 
 add_executable(brovix-catalog main.cpp)
 target_link_libraries(brovix-catalog PRIVATE brovix_catalog_import brovix_catalog_writer)
+
+# install and status: set up and check the catalog where the program reads it,
+# through the program's own data layer.
+add_library(brovix_catalog_setup STATIC
+    ini_text.cpp
+    odbc_ini_files.cpp
+    program_catalog.cpp
+    safe_write.cpp
+    setup_install.cpp
+    setup_status.cpp)
+target_include_directories(brovix_catalog_setup PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(brovix_catalog_setup PUBLIC brovix_data PRIVATE brovix_app_catalog ${CMAKE_DL_LIBS})
+target_link_libraries(brovix-catalog PRIVATE brovix_catalog_setup)

@@ -1,7 +1,10 @@
-// brovix-catalog: turns a folder of CSV product feeds into a catalog file.
+// brovix-catalog: turns a folder of CSV product feeds into a catalog file, and
+// sets up and checks the catalog Brovix reads.
 
 #include "csv_import.h"
 #include "jet4_writer.h"
+#include "setup_install.h"
+#include "setup_status.h"
 #include "values.h"
 
 #include <cstdio>
@@ -15,19 +18,39 @@ namespace {
 
 constexpr std::string_view kUsage =
     R"(Usage: brovix-catalog build [--password PASSWORD] [--force] OUT.mdb FOLDER
+       brovix-catalog install [--force] CATALOG.mdb
+       brovix-catalog status
 
-Writes the catalog file OUT.mdb (Access 2000-2003 format) from the CSV files
-in FOLDER: one table per file, named after the file without ".csv".
+build    Writes the catalog file OUT.mdb (Access 2000-2003 format) from the CSV
+         files in FOLDER: one table per file, named after the file without
+         ".csv".
 
-CSV files are UTF-8 (RFC 4180 quoting). The first line names the columns; a
-column name may end in ":type", one of text (the default, at most 255
-characters), memo, long, double, currency, datetime (YYYY-MM-DD[ HH:MM[:SS]])
-or yesno. An empty field without quotes is NULL; "" is empty text.
+         CSV files are UTF-8 (RFC 4180 quoting). The first line names the
+         columns; a column name may end in ":type", one of text (the default,
+         at most 255 characters), memo, long, double, currency, datetime
+         (YYYY-MM-DD[ HH:MM[:SS]]) or yesno. An empty field without quotes is
+         NULL; "" is empty text.
+
+install  Sets Brovix up for the current user: copies CATALOG.mdb to where
+         Brovix reads its catalog (C:\Program Files\Kelvaro\tesk.mdb on the
+         Wine drive C: of $WINEPREFIX, default ~/.wine), creating the folders,
+         and adds the ODBC data source "MS Access Database" (driver MDBTools)
+         to the user's odbc.ini when no data source of that name is defined.
+         An existing catalog or data source is kept unless --force is given;
+         the system-wide odbc.ini is never changed.
+
+status   Shows where Brovix looks for its catalog, whether the file is there
+         and opens with Brovix's password, the data source and its driver,
+         and the rows of each of Brovix's tables. Exits with 0 only when
+         Brovix can open every table.
 
 Options:
-  --password PASSWORD  store a database password (at most 20 characters)
-  --force              replace OUT.mdb if it exists
+  --password PASSWORD  (build) store a database password (at most 20 characters)
+  --force              (build) replace OUT.mdb if it exists;
+                       (install) replace the catalog and the user's data source
   -h, --help           show this help
+
+Exit status: 0 success, 1 failure, 2 wrong usage.
 )";
 
 int usage_error(std::string_view message) {
@@ -85,6 +108,40 @@ int build(const std::vector<std::string_view>& args) {
     return 1;
 }
 
+int install(const std::vector<std::string_view>& args) {
+    brovix::catalog::InstallOptions options;
+    std::vector<std::string_view> operands;
+    for (const std::string_view arg : args) {
+        if (arg == "--force")
+            options.force = true;
+        else if (arg.starts_with("-") && arg.size() > 1)
+            return usage_error("unknown option '" + std::string(arg) + "'");
+        else
+            operands.push_back(arg);
+    }
+    if (operands.size() != 1)
+        return usage_error("install needs exactly one catalog file");
+    options.source = std::filesystem::path(operands[0]);
+    try {
+        brovix::catalog::install_catalog(options, [](const std::string& line) { std::cout << line << "\n"; });
+        return 0;
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "brovix-catalog: " << e.what() << "\n";
+    }
+    return 1;
+}
+
+int status(const std::vector<std::string_view>& args) {
+    if (!args.empty())
+        return usage_error(args[0].starts_with("-") ? "unknown option '" + std::string(args[0]) + "'"
+                                                    : std::string("status takes no arguments"));
+    const auto report = brovix::catalog::catalog_status();
+    for (const auto& line : report.lines)
+        std::cout << line << "\n";
+    return report.ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,5 +154,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "build")
         return build({args.begin() + 1, args.end()});
+    if (args[0] == "install")
+        return install({args.begin() + 1, args.end()});
+    if (args[0] == "status")
+        return status({args.begin() + 1, args.end()});
     return usage_error("unknown command '" + std::string(args[0]) + "'");
 }

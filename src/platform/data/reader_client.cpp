@@ -229,7 +229,7 @@ ReaderClient::ReaderClient(fs::path program, std::chrono::milliseconds idleTimeo
 fs::path ReaderClient::defaultProgram() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path() / ".." / "libexec" / "brovix" / "brovix-mdb-reader").lexically_normal();
+    return (self.parent_path() / BROVIX_READER_RELATIVE_DIR / "brovix-mdb-reader").lexically_normal();
 }
 
 TableData ReaderClient::readTable(const fs::path& file, const std::string& table,

@@ -55,7 +55,9 @@ public:
     explicit ReaderClient(std::filesystem::path program,
                           std::chrono::milliseconds idleTimeout = std::chrono::seconds(60));
 
-    /// The reader's fixed place: <folder of this program>/../libexec/brovix/brovix-mdb-reader.
+    /// The reader's fixed place: <folder of this program>/<reader folder>/brovix-mdb-reader,
+    /// where the reader folder is the installed libexec/brovix relative to bin
+    /// (../libexec/brovix by default), fixed when the program is configured.
     static std::filesystem::path defaultProgram();
 
     [[nodiscard]] const std::filesystem::path& program() const { return m_program; }

@@ -113,6 +113,13 @@ private slots:
         QTest::newRow("password too long")
             << QStringList{"build", "--password", QString(21, 'p'), "a.mdb", "dir"}
             << "at most 20 characters";
+        QTest::newRow("install without a file")
+            << QStringList{"install"} << "install needs exactly one catalog file";
+        QTest::newRow("install with two files")
+            << QStringList{"install", "a.mdb", "b.mdb"} << "install needs exactly one catalog file";
+        QTest::newRow("install option")
+            << QStringList{"install", "--all", "a.mdb"} << "unknown option '--all'";
+        QTest::newRow("status argument") << QStringList{"status", "a.mdb"} << "status takes no arguments";
     }
     void usageErrors() {
         QFETCH(QStringList, args);
@@ -132,6 +139,8 @@ private slots:
         const Run run = run_tool({"--help"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("currency") && run.out.contains("--force"));
+        for (const char* command : {"build [", "install [--force] CATALOG.mdb", "status\n"})
+            QVERIFY2(run.out.contains(command), command);
     }
 };
 

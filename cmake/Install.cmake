@@ -1,0 +1,56 @@
+# What `cmake --install` puts where (the folders of GNUInstallDirs, set up in
+# InstallDirs.cmake). Only the program, the catalog tool, the reader and the
+# files a desktop needs are installed: test, bench and demo-tool executables
+# have no install rules, so they never leave the build tree.
+
+set(_app_id example.brovix.Brovix)
+set(_resources ${PROJECT_SOURCE_DIR}/resources)
+set(_data_dir ${CMAKE_INSTALL_DATADIR}/brovix)
+
+install(TARGETS brovix brovix-catalog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program looks for the reader at BROVIX_READER_RELATIVE_DIR from its own
+# folder, which is this folder as seen from the programs' folder.
+install(TARGETS brovix-mdb-reader RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/brovix)
+
+# The demo catalog and its photos (target demo-catalog), for a user's first run.
+install(FILES ${BROVIX_DEMO_CATALOG} DESTINATION ${_data_dir})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/demo/photos/ DESTINATION ${_data_dir}/photos)
+install(FILES ${_resources}/screenshots/main-window.png DESTINATION ${_data_dir}/screenshots)
+
+# Desktop integration: the menu entry, the icon theme's icons (drawn at build
+# time by brovix-artwork) and the software-centre description.
+install(FILES ${_resources}/desktop/${_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${CMAKE_BINARY_DIR}/tools/artwork/brovix/icon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${_app_id}.png)
+endforeach()
+install(FILES ${_resources}/brovix.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${_app_id}.svg)
+
+# The release shown by software centres is the product version.
+configure_file(${_resources}/metainfo/${_app_id}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/generated/${_app_id}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/generated/${_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Manual pages, installed compressed. The glob is checked again at build time,
+# so a page added to resources/man is picked up without a manual reconfigure.
+find_program(BROVIX_GZIP gzip REQUIRED)
+file(GLOB _man_pages CONFIGURE_DEPENDS ${_resources}/man/*.1)
+set(_man_outputs)
+foreach(page IN LISTS _man_pages)
+    cmake_path(GET page FILENAME _name)
+    set(_out ${PROJECT_BINARY_DIR}/man/${_name}.gz)
+    add_custom_command(
+        OUTPUT ${_out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+        COMMAND ${CMAKE_COMMAND} -DGZIP=${BROVIX_GZIP} -DINPUT=${page} -DOUTPUT=${_out}
+                -P ${CMAKE_CURRENT_LIST_DIR}/GzipFile.cmake
+        DEPENDS ${page} ${CMAKE_CURRENT_LIST_DIR}/GzipFile.cmake
+        COMMENT "Compressing the manual page ${_name}"
+        VERBATIM)
+    list(APPEND _man_outputs ${_out})
+endforeach()
+add_custom_target(brovix-man-pages ALL DEPENDS ${_man_outputs})
+install(FILES ${_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

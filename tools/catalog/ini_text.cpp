@@ -1,0 +1,56 @@
+#include "ini_text.h"
+
+#include "text_util.h"
+
+#include <optional>
+
+namespace brovix::catalog {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+/// The name of a "[name]" line, or nothing when the line is no section header.
+std::optional<std::string_view> section_name(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    if (text.size() < 2 || text.front() != '[')
+        return std::nullopt;
+    const auto close = text.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trimmed(text.substr(1, close - 1));
+}
+
+} // namespace
+
+std::string with_ini_section(std::string_view text, std::string_view section,
+                             std::span<const IniEntry> entries) {
+    std::string out;
+    bool skipping = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = text.substr(pos, end - pos);
+        if (const auto name = section_name(line))
+            skipping = data::equalsIgnoreCaseUtf8(*name, section);
+        if (!skipping)
+            out += line;
+        pos = end;
+    }
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    if (!out.empty() && !out.ends_with("\n\n"))
+        out += '\n';
+    out += "[" + std::string(section) + "]\n";
+    for (const auto& [key, value] : entries)
+        out += std::string(key) + "=" + std::string(value) + "\n";
+    return out;
+}
+
+} // namespace brovix::catalog
