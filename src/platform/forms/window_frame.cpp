@@ -30,10 +30,14 @@ xcb_atom_t frameExtentsAtom(xcb_connection_t* connection) {
 } // namespace
 
 std::optional<QMargins> windowManagerFrame(const QWidget& window) {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window.isWindow() || !window.windowHandle())
+    // Only on the X11 platform: the offscreen platform answers as X11 too,
+    // without a connection.
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window.isWindow() || !window.windowHandle())
+        return std::nullopt;
     const xcb_atom_t atom = frameExtentsAtom(connection);
     if (atom == XCB_ATOM_NONE)
         return std::nullopt; // no window manager has ever announced a frame
