@@ -52,6 +52,9 @@ void TForm::applyWindowFlags() {
 }
 
 void TForm::Show() {
+    // A window hidden while minimized (to the tray) comes back in its normal state.
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

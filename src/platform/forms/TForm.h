@@ -28,7 +28,8 @@ public:
     void setStayOnTop(bool stayOnTop);
 
     /// Shows the window non-modally and brings it to the front; an already
-    /// visible window is only brought to the front.
+    /// visible window is only brought to the front; a minimized one comes back
+    /// in its normal state.
     void Show();
     void Hide() { hide(); }
 

@@ -48,15 +48,14 @@ void TCoolTrayIcon::setPopupMenu(QMenu* menu) {
 bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_owner && event->type() == QEvent::WindowStateChange && m_minimizeToTray &&
         (m_owner->windowState() & Qt::WindowMinimized)) {
-        // Hidden rather than iconified: no taskbar entry stays behind, and the
-        // window comes back from the tray in its normal state. Done after the
-        // state change has been delivered, as a window must not be hidden
-        // from inside its own event.
+        // Hidden rather than iconified: no taskbar entry stays behind. Done
+        // after the state change has been delivered, as a window must not be
+        // hidden from inside its own event. The minimized state is left for
+        // the window's next Show to clear: clearing it here would map the
+        // window again behind Qt's back on X11.
         QTimer::singleShot(0, m_owner, [owner = m_owner] {
-            if (!(owner->windowState() & Qt::WindowMinimized))
-                return;
-            owner->hide();
-            owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+            if (owner->windowState() & Qt::WindowMinimized)
+                owner->hide();
         });
     }
     return QObject::eventFilter(watched, event);
