@@ -84,7 +84,7 @@ class TestDepartmentLinks : public QObject {
 
     // What the opener was asked to open, in order. A marker opened last and
     // waited for makes "nothing else was opened" a definite answer.
-    QStringList openedSoFar() { return m_opener->openedSoFar(); }
+    QStringList openedSoFar(int expected) { return m_opener->openedSoFar(expected); }
 
 private slots:
     void initTestCase() {
@@ -149,7 +149,7 @@ private slots:
 
         clickLink(page.HyperLink);
         QCOMPARE(page.HyperLink->HREF(), app::productLink(kOddSku));
-        QCOMPARE(openedSoFar(), QStringList{QString::fromStdString(app::productLink(kOddSku))});
+        QCOMPARE(openedSoFar(1), QStringList{QString::fromStdString(app::productLink(kOddSku))});
 
         clickButton(page.DBNavigator, TNavigateBtn::nbFirst);
         QCOMPARE(page.WebBrowser->LocationURL(), app::photoUrl("101"));
@@ -165,7 +165,7 @@ private slots:
         clickButton(page.DBNavigator, TNavigateBtn::nbNext);
         QTest::keyClick(page.HyperLink, Qt::Key_Return);
         const QString first = QString::fromStdString(app::productLink("101"));
-        QCOMPARE(openedSoFar(), (QStringList{first, first}));
+        QCOMPARE(openedSoFar(2), (QStringList{first, first}));
         QCOMPARE(page.WebBrowser->LocationURL(), app::photoUrl(kOddSku));
         QCOMPARE(page.WebBrowser->NavigateCount(), 2); // Enter loads no photo
     }
@@ -178,7 +178,7 @@ private slots:
         QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
         QCOMPARE(link->HREF(), std::string());
         QCOMPARE(page.WebBrowser->NavigateCount(), 0);
-        QCOMPARE(openedSoFar(), QStringList());
+        QCOMPARE(openedSoFar(0), QStringList());
     }
 
     // A held Next steps on by itself; every step loads that record's photo.
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(page.HyperLink->HREF(), std::string());
         QCOMPARE(page.WebBrowser->NavigateCount(), 0);
         QVERIFY(!page.WebBrowser->View());
-        QCOMPARE(openedSoFar(), QStringList());
+        QCOMPARE(openedSoFar(0), QStringList());
     }
 
     // An error escaping the handler: shown, and the link does not open the
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(seam.shown().size(), std::size_t(1));
         QCOMPARE(seam.shown().front().text, QStringLiteral("The photo view failed."));
         QCOMPARE(page.HyperLink->HREF(), app::productLink("9clothes2"));
-        QCOMPARE(openedSoFar(), QStringList());
+        QCOMPARE(openedSoFar(0), QStringList());
     }
 };
 

@@ -26,8 +26,7 @@ FakeOpener::~FakeOpener() {
 
 QStringList FakeOpener::openedSoFar(int expected) const {
     const QString marker = "http://marker.example/";
-    const int before = expected < 0 ? int(opened().size()) : expected;
-    if (!shell::ShellOpen(marker.toStdString()).started() || !waitForCalls(before + 1))
+    if (!shell::ShellOpen(marker.toStdString()).started() || !waitForCalls(expected + 1))
         return {"(the opener did not answer)"};
     QStringList result = opened();
     result.removeAll(marker);

@@ -25,9 +25,11 @@ public:
     /// Waits (up to `timeoutMs`) until `count` calls are recorded.
     [[nodiscard]] bool waitForCalls(int count, int timeoutMs = 5000) const;
     /// What was opened, made definite: a marker address is opened last
-    /// through the shell and waited for (with `expected` calls before it, or
-    /// as many as have arrived when negative), then left out.
-    [[nodiscard]] QStringList openedSoFar(int expected = -1) const;
+    /// through the shell, and `expected` calls plus the marker are waited
+    /// for, then the marker is left out. The count must be given: detached
+    /// openers finish in any order, so the marker alone does not show that
+    /// every earlier call has been recorded.
+    [[nodiscard]] QStringList openedSoFar(int expected) const;
 
 private:
     QTemporaryDir m_dir;
