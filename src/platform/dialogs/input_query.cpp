@@ -1,12 +1,12 @@
 #include "input_query.h"
 
+#include "window_frame.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -83,7 +83,7 @@ public:
 /// manager has put its frame around it, and kept above every other window.
 class InputQueryDialog : public QDialog {
 public:
-    InputQueryDialog() {
+    InputQueryDialog() : m_centring(new platform::ScreenCentring(*this)) {
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     }
@@ -91,32 +91,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
-        centre();
-        m_centreWhenFramed = true;
-    }
-
-    // The frame's size becomes known without a move or resize of its own
-    // (a dialog's is first seen at its activation): look at every event
-    // until then.
-    bool event(QEvent* event) override {
-        if (m_centreWhenFramed && isVisible() && frameGeometry().size() != size()) {
-            m_centreWhenFramed = false;
-            centre();
-        }
-        return QDialog::event(event);
+        m_centring->centre(true);
     }
 
 private:
-    void centre() {
-        const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-        if (target == nullptr)
-            return;
-        QRect frame = frameGeometry();
-        frame.moveCenter(target->geometry().center());
-        move(frame.topLeft());
-    }
-
-    bool m_centreWhenFramed = false;
+    platform::ScreenCentring* m_centring; // child object
 };
 
 QPushButton* addButton(QHBoxLayout& row, QDialog& dialog, const char* caption, const char* name) {

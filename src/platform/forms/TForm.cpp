@@ -4,13 +4,10 @@
 #include "window_frame.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTimerEvent>
 
 namespace brovix::platform {
 
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window), m_centring(new ScreenCentring(*this)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     applyWindowFlags();
 }
@@ -60,65 +57,14 @@ void TForm::Show() {
     activateWindow();
 }
 
-void TForm::centreOnScreen(const QMargins& frame) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect framed = QRect(QPoint(), size()).marginsAdded(frame);
-    framed.moveCenter(screen->availableGeometry().center());
-    // setGeometry places the client area itself (move() would place a frame
-    // Qt may not know yet).
-    setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), size()));
-}
-
 void TForm::showEvent(QShowEvent* event) {
     // Centred the first time only: a window shown again after being hidden
     // reappears where the user left it.
     if (!m_shownBefore && !event->spontaneous()) {
         m_shownBefore = true;
-        centreOnScreen(QMargins());
-        // The window manager frames the window only after it is shown, so it
-        // is centred once more, frame included, when the frame is announced.
-        // That announcement brings no Qt event of its own: look on the next
-        // moves and activations and, for a short while, every few
-        // milliseconds. Without a window manager the look-out simply ends.
-        if (m_borderStyle != BorderStyle::None) {
-            m_centreWhenFramed = true;
-            m_framePollsLeft = 100;
-            m_framePoll.start(30, this);
-        }
+        m_centring->centre(m_borderStyle != BorderStyle::None);
     }
     QWidget::showEvent(event);
-}
-
-void TForm::centreOnceFramed() {
-    if (!m_centreWhenFramed)
-        return;
-    const std::optional<QMargins> frame = windowManagerFrame(*this);
-    if (!frame)
-        return;
-    m_centreWhenFramed = false;
-    m_framePoll.stop();
-    centreOnScreen(*frame);
-}
-
-bool TForm::event(QEvent* event) {
-    const auto type = event->type();
-    if (type == QEvent::WindowActivate || type == QEvent::Move)
-        centreOnceFramed();
-    return QWidget::event(event);
-}
-
-void TForm::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != m_framePoll.timerId()) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    centreOnceFramed();
-    if (m_centreWhenFramed && --m_framePollsLeft <= 0) {
-        m_centreWhenFramed = false;
-        m_framePoll.stop();
-    }
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

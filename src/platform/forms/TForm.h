@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QBasicTimer>
 #include <QWidget>
 
 namespace brovix::platform {
+
+class ScreenCentring;
 
 /// A top-level window as the program's windows are laid out: a fixed client
 /// size, a frame without minimize and maximize boxes, centred on the desktop
@@ -34,22 +35,16 @@ public:
     void Hide() { hide(); }
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     void applyWindowFlags();
-    void centreOnScreen(const QMargins& frame);
-    void centreOnceFramed();
 
     BorderStyle m_borderStyle = BorderStyle::Single;
     bool m_stayOnTop = false;
     bool m_shownBefore = false;
-    bool m_centreWhenFramed = false;
-    QBasicTimer m_framePoll;
-    int m_framePollsLeft = 0;
+    ScreenCentring* m_centring; // child object
 };
 
 } // namespace brovix::platform

@@ -1,14 +1,15 @@
 #include "window_frame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
 #include <xcb/xcb.h>
 
 namespace brovix::platform {
@@ -22,8 +23,8 @@ template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 xcb_atom_t frameExtentsAtom(xcb_connection_t* connection) {
     static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr));
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr));
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
@@ -54,6 +55,57 @@ std::optional<QMargins> windowManagerFrame(const QWidget& window) {
     }
     return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]), static_cast<int>(extents[1]),
                     static_cast<int>(extents[3]));
+}
+
+ScreenCentring::ScreenCentring(QWidget& window) : QObject(&window), m_window(window) {
+    window.installEventFilter(this);
+}
+
+void ScreenCentring::centre(bool framed) {
+    m_poll.stop();
+    centreOn(QMargins());
+    if (framed) {
+        m_pollsLeft = 100;
+        m_poll.start(30, this);
+    }
+}
+
+void ScreenCentring::centreOn(const QMargins& frame) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect framed = QRect(QPoint(), m_window.size()).marginsAdded(frame);
+    framed.moveCenter(screen->availableGeometry().center());
+    // setGeometry places the client area itself (move() would place a frame
+    // Qt may not know yet).
+    m_window.setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), m_window.size()));
+}
+
+void ScreenCentring::centreOnceFramed() {
+    if (!m_poll.isActive()) // centred on its frame already, or given up
+        return;
+    const std::optional<QMargins> frame = windowManagerFrame(m_window);
+    if (!frame)
+        return;
+    m_poll.stop();
+    centreOn(*frame);
+}
+
+bool ScreenCentring::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (watched == &m_window && (type == QEvent::WindowActivate || type == QEvent::Move))
+        centreOnceFramed();
+    return QObject::eventFilter(watched, event);
+}
+
+void ScreenCentring::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_poll.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    centreOnceFramed();
+    if (m_poll.isActive() && --m_pollsLeft <= 0)
+        m_poll.stop();
 }
 
 } // namespace brovix::platform

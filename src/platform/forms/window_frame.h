@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QMargins>
-
+#include <QObject>
 #include <optional>
 
 class QWidget;
@@ -16,5 +17,32 @@ namespace brovix::platform {
 /// the window, and it may not notice the finished frame until the window is
 /// next moved.
 std::optional<QMargins> windowManagerFrame(const QWidget& window);
+
+/// Centres a top-level window on the screen's work area, frame included.
+/// The window manager frames a window only after it is shown, and that
+/// brings no Qt event of its own; so the client area is centred at once and
+/// the whole window once more when the frame is announced: looked for on the
+/// window's next moves and activations and, for a short while, every few
+/// milliseconds. Without a window manager the look-out simply ends.
+class ScreenCentring : public QObject {
+public:
+    /// Owned by `window`.
+    explicit ScreenCentring(QWidget& window);
+
+    /// Centres the window now and, if `framed`, again on its frame.
+    void centre(bool framed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void centreOn(const QMargins& frame);
+    void centreOnceFramed();
+
+    QWidget& m_window;
+    QBasicTimer m_poll; ///< active while the window waits to be centred on its frame
+    int m_pollsLeft = 0;
+};
 
 } // namespace brovix::platform
