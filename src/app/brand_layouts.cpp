@@ -30,7 +30,7 @@ constexpr std::array<BrandRow, 4> kPaulFrederick{{
      89},
     {"Our Selling Price US$", kRedBold12, 8, 131, Field, "DBText3", "retailPrice", kRedBold12, 200, 129, 100,
      24},
-    {"Photo ", kBold10, 352, 16, Photo, "WebBrowser1", "", kNone, 352, 34, 209, 182},
+    {"Photo ", kBold10, 352, 34, Photo, "WebBrowser1", "", kNone, 352, 52, 209, 182},
 }};
 
 constexpr std::array<BrandRow, 4> kCarbarella{{

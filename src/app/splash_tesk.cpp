@@ -1,5 +1,6 @@
 #include "splash_tesk.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -20,6 +21,7 @@ TSplashForm::TSplashForm(QWidget* parent) : TForm(parent) {
     Image1->setGeometry(0, 0, 640, 177);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QPixmap(":/brovix/splash.jpg"));
+    Image1->installEventFilter(this);
 
     Timer1 = new brovix::platform::TTimer(this, 100);
     Timer1->setObjectName("Timer1");
@@ -27,3 +29,19 @@ TSplashForm::TSplashForm(QWidget* parent) : TForm(parent) {
 }
 
 void TSplashForm::Timer1Timer() { Timer1->setEnabled(false); }
+
+bool TSplashForm::PictureShown() const {
+    return m_painted || (m_sinceShown.isValid() && m_sinceShown.elapsed() >= kPaintWait.count());
+}
+
+void TSplashForm::showEvent(QShowEvent* event) {
+    m_painted = false;
+    m_sinceShown.start();
+    TForm::showEvent(event);
+}
+
+bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1 && event->type() == QEvent::Paint && isVisible())
+        m_painted = true; // set before the paint: the loop that waits runs after it
+    return TForm::eventFilter(watched, event);
+}

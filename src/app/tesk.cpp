@@ -1,6 +1,7 @@
 // Brovix: the program's entry and its start-up, step by step.
 
 #include "TApplication.h"
+#include "brovix_resources.h"
 #include "com.h"
 #include "message_boxes.h"
 #include "named_mutex.h"
@@ -15,20 +16,24 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 using brovix::platform::TApplication;
 
 int main(int argc, char** argv) {
     TApplication Application(argc, argv);
+    Application.SetIcon(brovix::resources::programIcon());
 
-    // One copy per logon session. The handle lives as long as the process, so
-    // the lock goes only with it; any result but "someone else holds it"
-    // (including a lock that cannot be made) lets this copy run.
+    // One copy per logon session. The application keeps the handle until
+    // every window has gone, so the lock goes only with the process; any
+    // result but "someone else holds it" (including a lock that cannot be
+    // made) lets this copy run.
     brovix::win::HANDLE mutex = brovix::win::CreateMutexA(nullptr, false, "OneCopyMutex");
     if (brovix::win::WaitForSingleObject(mutex, 0) == brovix::win::WAIT_TIMEOUT) {
         brovix::dialogs::showInformation("Brovix has been running !");
         return 0;
     }
+    Application.HoldUntilExit(std::move(mutex));
 
     brovix::win::CoInitialize(nullptr);
     Application.Initialize();
@@ -38,8 +43,8 @@ int main(int argc, char** argv) {
     SplashForm->Show();
     SplashForm->repaint();
     // The splash stays for at least one tick of its timer, however fast the
-    // windows are built.
-    while (SplashForm->Timer1->Enabled())
+    // windows are built, and until its picture is on screen.
+    while (SplashForm->Timer1->Enabled() || !SplashForm->PictureShown())
         Application.ProcessMessages();
 
     Application.SetTitle("Brovix");

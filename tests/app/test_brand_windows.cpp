@@ -13,6 +13,7 @@
 #include "TWebBrowser.h"
 #include "catalog_fixture.h"
 #include "hand_cursor.h"
+#include "layout_overlaps.h"
 #include "message_box_seam.h"
 #include "std_controls.h"
 #include "tesk1.h"
@@ -326,10 +327,11 @@ private slots:
         QCOMPARE(form.DBNavigator1->size(), navigator);
         QCOMPARE(form.DBNavigator1->DataSource(), form.DataSource1);
 
-        // Everything lies inside the client area.
+        // Everything lies inside the client area, and nothing on anything else.
         for (auto* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child->isVisibleTo(&form))
                 QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
+        QCOMPARE(test::overlappingControls(form).join("; "), QString());
     }
 
     // A window shows its table's first record, a blank photo view and a link

@@ -12,6 +12,7 @@
 #include "THyperLink.h"
 #include "TWebBrowser.h"
 #include "catalog_fixture.h"
+#include "layout_overlaps.h"
 #include "message_box_seam.h"
 #include "std_controls.h"
 #include "tesk1.h"
@@ -233,6 +234,9 @@ private slots:
         auto* dbNavigator = find<platform::TDBNavigator>(page, "DBNavigator" + n);
         QVERIFY(dbNavigator);
         QCOMPARE(dbNavigator->size(), navigator);
+
+        form.show(); // labels take their fonts' sizes once polished
+        QCOMPARE(test::overlappingControls(*page).join("; "), QString());
     }
 
     void brandButtons() {

@@ -157,14 +157,18 @@ private slots:
         QVERIFY(MessageBoxSeam::install().shown().empty());
     }
 
-    // Minimizing leaves only the icon; a click brings the window back in its
-    // normal state.
-    void minimizeToTray() {
+    // Without a tray to come back from (none runs here), minimizing leaves
+    // the window minimized as any window, never withdrawn out of reach; the
+    // icon's click still brings it back in its normal state.
+    void minimizeWithoutATray() {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->setWindowState(Qt::WindowMinimized);
-        QTRY_VERIFY(!m_form->isVisible());
-        QVERIFY(m_form->CoolTrayIcon1->native().isVisible());
+        QCoreApplication::processEvents(); // where a hide to the tray would run
+        QVERIFY(m_form->isVisible());
+        QVERIFY(m_form->windowState() & Qt::WindowMinimized);
+        QVERIFY(!m_form->CoolTrayIcon1->shownInTray());
         emit m_form->CoolTrayIcon1->native().activated(QSystemTrayIcon::Trigger);
         QVERIFY(m_form->isVisible());
         QVERIFY(!(m_form->windowState() & Qt::WindowMinimized));

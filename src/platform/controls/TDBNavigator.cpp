@@ -95,9 +95,13 @@ void TDBNavigator::repeatStep() {
     NavButton* const button = m_held;
     if (!button)
         return;
-    m_repeat->start(kRepeatPause);
-    if (!button->isDown() || !button->isEnabled())
-        return; // the pointer is off the button
+    if (!button->isDown() || !button->isEnabled()) {
+        m_repeat->start(kRepeatPause); // the pointer is off the button: keep watching
+        return;
+    }
+    // Quiet while the step runs: an error box opened by the handler runs its
+    // own event loop, and a timer still armed there would step on behind it.
+    m_repeat->stop();
     bool completed = false;
     try {
         completed = step(button->kind());
@@ -107,6 +111,8 @@ void TDBNavigator::repeatStep() {
     }
     if (!completed)
         button->cancelHold();
+    else if (m_held == button)
+        m_repeat->start(kRepeatPause);
 }
 
 void TDBNavigator::resizeEvent(QResizeEvent* /*event*/) {

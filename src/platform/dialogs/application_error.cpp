@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <filesystem>
 #include <memory>
 #include <typeinfo>
 
@@ -32,6 +33,14 @@ std::string errorClassName(const std::exception& error) {
     const std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+std::string programFileName(std::string_view fallback, const std::string& executableLink) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(executableLink, error);
+    if (error || target.filename().empty())
+        return std::string(fallback);
+    return target.filename().string();
 }
 
 } // namespace brovix::dialogs

@@ -18,4 +18,9 @@ std::string applicationErrorText(std::string_view className, std::string_view mo
 /// "brovix::data::DataError".
 std::string errorClassName(const std::exception& error);
 
+/// The program file's name, read from `executableLink` (the process's own
+/// executable link); `fallback` when it cannot be read, as where /proc is
+/// not mounted or not readable.
+std::string programFileName(std::string_view fallback, const std::string& executableLink = "/proc/self/exe");
+
 } // namespace brovix::dialogs

@@ -1,13 +1,12 @@
 #include "input_query.h"
 
-#include "window_frame.h"
+#include "modal_box.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -79,25 +78,6 @@ public:
     }
 };
 
-/// Centred on the screen whenever it is shown, once more when the window
-/// manager has put its frame around it, and kept above every other window.
-class InputQueryDialog : public QDialog {
-public:
-    InputQueryDialog() : m_centring(new platform::ScreenCentring(*this)) {
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QDialog::showEvent(event);
-        m_centring->centre(true);
-    }
-
-private:
-    platform::ScreenCentring* m_centring; // child object
-};
-
 QPushButton* addButton(QHBoxLayout& row, QDialog& dialog, const char* caption, const char* name) {
     auto* button = new QPushButton(QString::fromLatin1(caption), &dialog);
     button->setObjectName(QString::fromLatin1(name));
@@ -132,11 +112,11 @@ QString fitInputQueryText(const QString& text) {
 
 std::unique_ptr<QDialog> createInputQueryDialog(const QString& caption, const QString& prompt,
                                                 const QString& value) {
-    auto dialog = std::make_unique<InputQueryDialog>();
+    auto dialog = std::make_unique<ModalBox<QDialog>>(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                       Qt::WindowCloseButtonHint);
     dialog->setObjectName(QStringLiteral("InputQueryDialog"));
     dialog->setWindowTitle(caption);
     dialog->setAccessibleName(caption);
-    dialog->setWindowModality(Qt::ApplicationModal);
 
     auto* label = new QLabel(prompt, dialog.get());
     label->setObjectName(QStringLiteral("PromptLabel"));

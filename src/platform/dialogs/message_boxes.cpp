@@ -1,32 +1,13 @@
 #include "message_boxes.h"
 
 #include "message_text.h"
+#include "modal_box.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 
 namespace brovix::dialogs {
 
 namespace {
-
-/// A message box that centres itself on its screen whenever it is shown.
-class CentredMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event); // settles the box's size
-        const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-        if (target == nullptr)
-            return;
-        QRect frame = frameGeometry();
-        frame.moveCenter(target->geometry().center());
-        move(frame.topLeft());
-    }
-};
 
 struct ButtonLook {
     const char* caption;
@@ -116,13 +97,12 @@ QString fromUtf8(std::string_view text) {
 } // namespace
 
 std::unique_ptr<QMessageBox> createMessageBox(MessageKind kind, const QString& caption, const QString& text) {
-    auto box = std::make_unique<CentredMessageBox>();
+    auto box = std::make_unique<ModalBox<QMessageBox>>();
     box->setObjectName(QString::fromLatin1(objectNameOf(kind)));
     box->setWindowTitle(caption);
     box->setTextFormat(Qt::PlainText); // messages may hold '<' and '&' from the catalog
     box->setText(text);
     box->setIcon(iconOf(kind));
-    box->setWindowModality(Qt::ApplicationModal);
     box->setAccessibleName(caption);
     box->setAccessibleDescription(text);
     if (kind == MessageKind::Confirmation) {

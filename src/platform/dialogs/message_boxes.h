@@ -9,8 +9,9 @@
 
 namespace brovix::dialogs {
 
-// The platform's modal message boxes. Each is centred on the screen, shows
-// its text as plain text and waits until the user closes it. Object names:
+// The platform's modal message boxes. Each is centred on the screen, above
+// every window of the program (see ModalBox), shows its text as plain text
+// and waits until the user closes it. Object names:
 // "InformationBox", "ConfirmBox", "ErrorBox", "ApplicationErrorBox"; buttons
 // "OKButton", "YesButton", "NoButton". The box's accessible name is its
 // caption and its accessible description its text.

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <filesystem>
 #include <unistd.h>
 
 namespace brovix::platform {
@@ -38,7 +37,9 @@ TApplication::TApplication(int& argc, char** argv) {
     // Web views in several windows share one GL context; Qt wants to know
     // before the toolkit starts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    m_qt = std::make_unique<DispatchingApplication>(argc, argv);
+    m_qtArgv[0] = argc > 0 ? argv[0] : nullptr;
+    m_qtArgc = m_qtArgv[0] ? 1 : 0;
+    m_qt = std::make_unique<DispatchingApplication>(m_qtArgc, m_qtArgv.data());
     m_qt->setQuitOnLastWindowClosed(false); // only the main window's closing ends the program
     g_instance = this;
 }
@@ -54,6 +55,10 @@ TApplication* TApplication::instance() {
 }
 
 void TApplication::Initialize() {}
+
+void TApplication::SetIcon(const QIcon& icon) {
+    QApplication::setWindowIcon(icon);
+}
 
 void TApplication::prepareWebEngine() {
     // The web engine's sandbox cannot work for root and the engine then ends
@@ -116,7 +121,7 @@ int TApplication::ShowFatalError(const std::exception& error) const {
     // "%p" in the box is the address of the error object itself: C++ keeps no
     // record of the instruction that raised an exception, and this address at
     // least tells two errors apart in a report.
-    const auto program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    const std::string program = dialogs::programFileName(QCoreApplication::applicationName().toStdString());
     dialogs::showApplicationError(dialogs::applicationErrorText(
         dialogs::errorClassName(error), program, reinterpret_cast<std::uintptr_t>(&error), error.what()));
     return 1;

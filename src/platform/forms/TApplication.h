@@ -1,6 +1,9 @@
 #pragma once
 
+#include "named_mutex.h"
+
 #include <QString>
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <vector>
 
 class QApplication;
+class QIcon;
 class QWidget;
 
 namespace brovix::platform {
@@ -19,6 +23,8 @@ class TForm;
 /// by main() before any window.
 class TApplication {
 public:
+    /// The toolkit is given the program's name from `argv` and nothing else:
+    /// the program reads no command line, so no toolkit option may act.
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -45,6 +51,13 @@ public:
     const QString& Title() const { return m_title; }
     void SetTitle(const QString& title) { m_title = title; }
 
+    /// The icon of every window and box of the program.
+    void SetIcon(const QIcon& icon);
+
+    /// Keeps `handle`, and the lock it holds, until the application object
+    /// ends, after every window has gone.
+    void HoldUntilExit(win::HANDLE handle) { m_held = std::move(handle); }
+
     TForm* MainForm() const { return m_mainForm; }
 
     /// Shows the main window, then dispatches events until Terminate().
@@ -69,6 +82,9 @@ private:
     static void prepareWebEngine();
     void adopt(std::unique_ptr<TForm> form);
 
+    win::HANDLE m_held; // declared first: released after everything else
+    int m_qtArgc = 1;
+    std::array<char*, 2> m_qtArgv{};
     std::unique_ptr<QApplication> m_qt;
     std::vector<std::unique_ptr<TForm>> m_forms; // destroyed last-created first
     TForm* m_mainForm = nullptr;

@@ -32,7 +32,12 @@ void TForm::setStayOnTop(bool stayOnTop) {
 }
 
 void TForm::applyWindowFlags() {
-    Qt::WindowFlags flags = m_borderStyle == BorderStyle::Dialog ? Qt::Dialog : Qt::Window;
+    // A parentless dialog is made transient for the whole application, which
+    // some window managers keep above the other windows: only a window that
+    // stays on top anyway may be one. Others get the dialog's frame as an
+    // ordinary top-level window, in ordinary z-order.
+    const bool dialog = m_borderStyle == BorderStyle::Dialog && m_stayOnTop;
+    Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
     if (m_borderStyle == BorderStyle::None) {
         flags |= Qt::FramelessWindowHint;
     } else {

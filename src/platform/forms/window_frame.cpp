@@ -6,10 +6,12 @@
 #include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <xcb/xcb.h>
 
 namespace brovix::platform {
@@ -21,25 +23,52 @@ struct FreeReply {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
-xcb_atom_t frameExtentsAtom(xcb_connection_t* connection) {
-    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr));
+/// An atom that exists already; XCB_ATOM_NONE when no client ever made it.
+xcb_atom_t existingAtom(xcb_connection_t* connection, std::string_view name) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+/// The X11 connection, on the X11 platform only: the offscreen platform
+/// answers as X11 too, without a connection.
+xcb_connection_t* x11Connection() {
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+/// Whether the running window manager says it announces frame extents: it
+/// lists _NET_FRAME_EXTENTS among the hints of _NET_SUPPORTED on the root
+/// window. Without it there is no frame to wait for.
+bool windowManagerAnnouncesFrames() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return false;
+    const xcb_atom_t supported = existingAtom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t extents = existingAtom(connection, "_NET_FRAME_EXTENTS");
+    if (supported == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, extents) != atoms + count;
 }
 
 } // namespace
 
 std::optional<QMargins> windowManagerFrame(const QWidget& window) {
-    // Only on the X11 platform: the offscreen platform answers as X11 too,
-    // without a connection.
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection || !window.isWindow() || !window.windowHandle())
         return std::nullopt;
-    const xcb_atom_t atom = frameExtentsAtom(connection);
+    const xcb_atom_t atom = existingAtom(connection, "_NET_FRAME_EXTENTS");
     if (atom == XCB_ATOM_NONE)
         return std::nullopt; // no window manager has ever announced a frame
     const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
@@ -64,7 +93,7 @@ ScreenCentring::ScreenCentring(QWidget& window) : QObject(&window), m_window(win
 void ScreenCentring::centre(bool framed) {
     m_poll.stop();
     centreOn(QMargins());
-    if (framed) {
+    if (framed && windowManagerAnnouncesFrames()) {
         m_pollsLeft = 100;
         m_poll.start(30, this);
     }
@@ -104,8 +133,12 @@ void ScreenCentring::timerEvent(QTimerEvent* event) {
         return;
     }
     centreOnceFramed();
-    if (m_poll.isActive() && --m_pollsLeft <= 0)
+    if (m_poll.isActive() && --m_pollsLeft <= 0) {
+        // No frame came: the client area is the best guess, wherever the
+        // window manager may have put the window meanwhile.
         m_poll.stop();
+        centreOn(QMargins());
+    }
 }
 
 } // namespace brovix::platform

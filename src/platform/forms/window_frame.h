@@ -23,7 +23,9 @@ std::optional<QMargins> windowManagerFrame(const QWidget& window);
 /// brings no Qt event of its own; so the client area is centred at once and
 /// the whole window once more when the frame is announced: looked for on the
 /// window's next moves and activations and, for a short while, every few
-/// milliseconds. Without a window manager the look-out simply ends.
+/// milliseconds. A window manager that does not announce frames is not
+/// waited for; one that never announces this window's frame gets the client
+/// area centred once more when the look-out ends.
 class ScreenCentring : public QObject {
 public:
     /// Owned by `window`.

@@ -1,7 +1,9 @@
 #include "TCoolTrayIcon.h"
 
 #include "TApplication.h"
+#include "TForm.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -45,17 +47,49 @@ void TCoolTrayIcon::setPopupMenu(QMenu* menu) {
     m_tray->setContextMenu(menu);
 }
 
+bool TCoolTrayIcon::shownInTray() const {
+    return m_iconVisible && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TCoolTrayIcon::minimizeToTray() {
+    // The application goes as a whole: the owner and every other window of
+    // the program on screen, each to come back with the owner, where it was.
+    m_minimizedWith.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != m_owner && window->isVisible() && qobject_cast<TForm*>(window)) {
+            m_minimizedWith.push_back({window, window->geometry()});
+            window->hide();
+        }
+    }
+    m_owner->hide();
+}
+
+void TCoolTrayIcon::restoreMinimizedWith() {
+    for (const auto& [window, geometry] : m_minimizedWith) {
+        if (window && !window->isVisible()) {
+            window->setGeometry(geometry);
+            window->show();
+        }
+    }
+    m_minimizedWith.clear();
+}
+
 bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_owner && event->type() == QEvent::WindowStateChange && m_minimizeToTray &&
-        (m_owner->windowState() & Qt::WindowMinimized)) {
+    if (watched != m_owner)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Show) {
+        restoreMinimizedWith();
+    } else if (event->type() == QEvent::WindowStateChange && m_minimizeToTray &&
+               (m_owner->windowState() & Qt::WindowMinimized) && shownInTray()) {
         // Hidden rather than iconified: no taskbar entry stays behind. Done
         // after the state change has been delivered, as a window must not be
         // hidden from inside its own event. The minimized state is left for
         // the window's next Show to clear: clearing it here would map the
-        // window again behind Qt's back on X11.
-        QTimer::singleShot(0, m_owner, [owner = m_owner] {
-            if (owner->windowState() & Qt::WindowMinimized)
-                owner->hide();
+        // window again behind Qt's back on X11. Without a tray to come back
+        // from, the window stays minimized as any window does.
+        QTimer::singleShot(0, this, [this] {
+            if ((m_owner->windowState() & Qt::WindowMinimized) && m_owner->isVisible())
+                minimizeToTray();
         });
     }
     return QObject::eventFilter(watched, event);

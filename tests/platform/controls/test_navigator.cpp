@@ -3,16 +3,20 @@
 // before the click event, the Tab order, and the repetition of a held
 // Prior or Next on a clock the test advances itself.
 #include "TADODataSet.h"
+#include "TApplication.h"
 #include "TDBNavigator.h"
 #include "TDBText.h"
 #include "TDataSource.h"
 #include "catalog_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 using namespace brovix::data;
@@ -147,6 +151,29 @@ struct Page {
     TDBText* sku = nullptr;
     QStringList log;
 };
+
+/// The error boxes on screen.
+int visibleBoxes() {
+    int count = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() && widget->objectName() == QLatin1String("ErrorBox") ? 1 : 0;
+    return count;
+}
+
+/// Runs `inside` with the first modal box once it is up, from within its
+/// own event loop.
+void closeTheBoxOnceShown(std::function<void(QWidget&)> inside) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, inside = std::move(inside)] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        inside(*box);
+    });
+    poll->start(10);
+}
 
 } // namespace
 
@@ -368,6 +395,8 @@ private slots:
     }
 
     void errorInTheHandlerEndsTheHold() {
+        // Through the program's own dispatch: the error shows in a real modal
+        // box, whose event loop must not see the held button step on.
         Page page("many");
         page.navigator->OnClick = [&](TNavigateBtn) {
             page.log << QString::number(page.dataSet.RecNo());
@@ -375,11 +404,19 @@ private slots:
                 throw std::runtime_error("handler failed");
         };
         QAbstractButton* next = page.button('N');
+        QStringList whileTheBoxIsUp;
+        closeTheBoxOnceShown([&](QWidget& box) {
+            page.clock.advance(1000ms); // ten repeat periods pass behind the box
+            whileTheBoxIsUp << page.log.join(' ') << QString::number(visibleBoxes())
+                            << (page.clock.anyActive() ? "timer armed" : "timer quiet");
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
         QTest::mousePress(next, Qt::LeftButton);
         page.clock.advance(400ms);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, page.clock.advance(100ms));
+        page.clock.advance(100ms); // the failing step: the box runs here, modally
+        QCOMPARE(whileTheBoxIsUp.join(", "), QString("1 2, 1, timer quiet"));
+        QCOMPARE(visibleBoxes(), 0);
         QVERIFY(!next->isDown());
-        QVERIFY(!page.clock.anyActive());
         page.clock.advance(500ms);
         QTest::mouseRelease(next, Qt::LeftButton);
         QCOMPARE(page.log.join(' '), QString("1 2"));
@@ -402,5 +439,10 @@ private:
     std::unique_ptr<CatalogFixture> m_fixture;
 };
 
-QTEST_MAIN(TestNavigator)
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.SetTitle("Brovix");
+    TestNavigator test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_navigator.moc"
