@@ -314,6 +314,26 @@ e2e_expect_centred() {
     e2e_fail "$1 not centred: frame at $(e2e_frame_of "$2") on a $(e2e_screen_size | tr ' ' x) screen"
 }
 
+# e2e_root_windows PROPERTY: the window ids (decimal) a root window property
+# lists, in its order (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING from the
+# bottom up, _NET_ACTIVE_WINDOW).
+e2e_root_windows() {
+  local w
+  for w in $(xprop -root "$1" | grep -oE '0x[0-9a-f]+'); do echo $((w)); done
+}
+
+# e2e_on_top_and_focused ID: the window is the top of the window manager's
+# stacking order and the active window.
+e2e_on_top_and_focused() {
+  [[ "$(e2e_root_windows _NET_CLIENT_LIST_STACKING | tail -n 1)" == "$1" &&
+    "$(e2e_root_windows _NET_ACTIVE_WINDOW)" == "$1" ]]
+}
+
+# e2e_icon_sizes ID: the sizes of the images in the window's icon, e.g. "16x16 32x32".
+e2e_icon_sizes() {
+  xprop -id "$1" _NET_WM_ICON 2>/dev/null | sed -nE 's/.*Icon \(([0-9]+) x ([0-9]+)\).*/\1x\2/p' | tr '\n' ' '
+}
+
 # e2e_screen_size: "WIDTH HEIGHT" of the display.
 e2e_screen_size() { xdpyinfo | sed -nE 's/^ *dimensions: *([0-9]+)x([0-9]+) pixels.*/\1 \2/p'; }
 
@@ -669,6 +689,30 @@ e2e_popup_menus() {
   return $found
 }
 
+# e2e_tray_menu PID ICON KEY...: presses the right button on the tray icon,
+# checks that the menu is open before the button is released, then chooses
+# with KEYs. Two presses close together in time and place make a double
+# click, which opens nothing: successive presses alternate between two spots.
+E2E_TRAY_SPOT=4
+e2e_tray_menu() {
+  local pid=$1 icon=$2
+  shift 2
+  E2E_TRAY_SPOT=$((E2E_TRAY_SPOT == 4 ? 16 : 4))
+  xdotool mousemove --window "$icon" "$E2E_TRAY_SPOT" "$E2E_TRAY_SPOT" mousedown 3
+  e2e_wait_for "$E2E_TIMEOUT" e2e_popup_menus "$pid" || e2e_fail "no menu on the right button's press"
+  xdotool mouseup 3
+  e2e_popup_menus "$pid" >/dev/null || e2e_fail "the menu closed when the right button was released"
+  xdotool key "$@"
+  e2e_wait_for "$E2E_TIMEOUT" eval '! e2e_popup_menus "$pid"' || e2e_fail "the menu stays open after a choice ($*)"
+}
+
+# e2e_tray_click ICON: a left click on the tray icon (at the spot the last
+# press did not use).
+e2e_tray_click() {
+  E2E_TRAY_SPOT=$((E2E_TRAY_SPOT == 4 ? 16 : 4))
+  xdotool mousemove --window "$1" "$E2E_TRAY_SPOT" "$E2E_TRAY_SPOT" click 1
+}
+
 # e2e_start_demo_server: the retailer's servers for one test: the demo server
 # on a free port of 127.0.0.1 with the demo photos, its requests logged in
 # $E2E_SERVER_LOG, and every *.example host mapped to it for the web engine.
@@ -685,6 +729,17 @@ e2e_start_demo_server() {
 # e2e_control DEST NAME: the path of the first shown control named NAME.
 e2e_control() {
   e2e_atspi_walk "$1" /org/a11y/atspi/accessible/root | awk -F'\x1f' -v name="$2" '$3 == name { print $1; exit }'
+}
+
+# e2e_window_control DEST TITLE NAME: the path of the first shown control
+# named NAME in the shown window with that title.
+e2e_window_control() {
+  local path _role name
+  e2e_atspi_windows "$1" | while read -r path _role name; do
+    [[ "$(e2e_unescape "$name")" == "$2" ]] || continue
+    e2e_atspi_walk "$1" "$path" | awk -F'\x1f' -v name="$3" '$3 == name { print $1; exit }'
+    break
+  done
 }
 
 # e2e_click_control DEST NAME: a real click on the first shown control named NAME.

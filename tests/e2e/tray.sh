@@ -2,7 +2,8 @@
 # The tray icon and its menu under a real notification area (trayer): the icon
 # comes when the tray appears after the program, and again after the tray
 # restarts; the right button's press opens the menu; "Hide Me!", a left click,
-# a department entry, minimizing, and Exit answered No and then Yes.
+# a department entry, minimizing with and without a tray, and Exit answered
+# No and then Yes.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 e2e_install_catalog
@@ -16,30 +17,9 @@ e2e_start_tray
 e2e_wait_for "$E2E_TIMEOUT" e2e_tray_icon "$pid" || e2e_fail "no tray icon once the tray appeared"
 icon=$(e2e_tray_icon "$pid")
 
-no_menu() { ! e2e_popup_menus "$pid"; }
 main_shown() { e2e_window_shown "$main"; }
-
-# Two presses close together in time and place make a double click, which
-# opens nothing: successive presses alternate between two spots of the icon.
-spot=4
-next_spot() { spot=$((spot == 4 ? 16 : 4)); }
-
-# tray_menu KEY...: presses the right button on the icon, checks that the menu
-# is open before the button is released, then chooses with KEYs.
-tray_menu() {
-  next_spot
-  xdotool mousemove --window "$icon" "$spot" "$spot" mousedown 3
-  e2e_wait_for "$E2E_TIMEOUT" e2e_popup_menus "$pid" || e2e_fail "no menu on the right button's press"
-  xdotool mouseup 3
-  e2e_popup_menus "$pid" >/dev/null || e2e_fail "the menu closed when the right button was released"
-  xdotool key "$@"
-  e2e_wait_for "$E2E_TIMEOUT" no_menu || e2e_fail "the menu stays open after a choice ($*)"
-}
-
-left_click() {
-  next_spot
-  xdotool mousemove --window "$icon" "$spot" "$spot" click 1
-}
+tray_menu() { e2e_tray_menu "$pid" "$icon" "$@"; }
+left_click() { e2e_tray_click "$icon"; }
 
 # "Hide Me!" hides the window, and only it; a click on the icon brings it back.
 dest=$(e2e_atspi_app "$pid") || e2e_fail "the program is not on the accessibility bus"
@@ -73,17 +53,34 @@ e2e_running "$pid" || e2e_fail "the program ended although the answer was No"
 [[ -z "$(e2e_windows '^Information$')" ]] || e2e_fail "a box followed the answer No"
 main_shown || e2e_fail "the main window went after the answer No"
 
-# Minimizing leaves only the icon; a click brings the window back.
+# Minimizing takes the whole application: the main window and the open brand
+# window go, only the icon stays; a click brings both back, the brand window
+# where it was.
+dell_place=$(e2e_geometry "$dell")
 xdotool windowminimize "$main"
 e2e_wait_hidden "$main" || e2e_fail "the minimized main window stays"
+e2e_wait_hidden "$dell" || e2e_fail "the brand window stays when the application is minimized"
 e2e_tray_icon "$pid" >/dev/null || e2e_fail "the icon went when the window was minimized"
 left_click
 e2e_wait_for "$E2E_TIMEOUT" main_shown || e2e_fail "a click on the icon did not bring the minimized window back"
+dell=$(e2e_window '^Dell Product$' "$E2E_TIMEOUT" "$pid") || e2e_fail "the brand window did not come back with the main window"
+dell_back() { [[ "$(e2e_geometry "$dell")" == "$dell_place" ]]; }
+e2e_wait_for "$E2E_TIMEOUT" dell_back || e2e_fail "the brand window came back at $(e2e_geometry "$dell"), not at $dell_place"
 
 # A restarted tray gets the icon again.
 no_icon() { ! e2e_tray_icon "$pid"; }
 e2e_stop_tray
 e2e_wait_for "$E2E_TIMEOUT" no_icon || e2e_fail "the icon stays after the tray ended"
+
+# With no tray to come back from, minimizing leaves the window minimized as
+# any window: still a client of the window manager (a taskbar entry), and
+# activating it brings it back.
+xdotool windowminimize "$main"
+iconic() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+e2e_wait_for "$E2E_TIMEOUT" iconic || e2e_fail "the window was not minimized: $(xprop -id "$main" WM_STATE)"
+e2e_root_windows _NET_CLIENT_LIST | grep -qx "$main" || e2e_fail "the minimized window left the window manager's clients"
+xdotool windowactivate "$main" 2>/dev/null
+e2e_wait_for "$E2E_TIMEOUT" main_shown || e2e_fail "activating the minimized window did not bring it back"
 e2e_start_tray
 e2e_wait_for "$E2E_TIMEOUT" e2e_tray_icon "$pid" || e2e_fail "no tray icon after the tray restarted"
 icon=$(e2e_tray_icon "$pid")

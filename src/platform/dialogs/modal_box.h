@@ -17,8 +17,10 @@ template <typename Dialog> class ModalBox : public Dialog {
 public:
     /// `frame`: the box's window flags, or none for the dialog's own.
     explicit ModalBox(Qt::WindowFlags frame = {}) : m_centring(new platform::ScreenCentring(*this)) {
-        this->setWindowFlags((frame ? frame : this->windowFlags()) | Qt::WindowStaysOnTopHint);
+        // Modality first: a message box's own setWindowModality() sets its
+        // window flags anew.
         this->setWindowModality(Qt::ApplicationModal);
+        this->setWindowFlags((frame ? frame : this->windowFlags()) | Qt::WindowStaysOnTopHint);
     }
 
 protected:

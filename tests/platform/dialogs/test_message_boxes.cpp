@@ -51,6 +51,7 @@ struct Observed {
     QRect frame;
     QString focusButton;
     QStringList buttonNames;
+    bool aboveAll = false; // stays on top and is the active window
 };
 
 /// Waits (on a timer, without sleeping) for a modal message box and answers it with `key`.
@@ -70,6 +71,7 @@ void answerWhenShown(QObject* owner, Qt::Key key, Observed& seen) {
         seen.label = label != nullptr ? label->text() : QString();
         seen.textFormat = label != nullptr ? label->textFormat() : Qt::AutoText;
         seen.frame = box->frameGeometry();
+        seen.aboveAll = (box->windowFlags() & Qt::WindowStaysOnTopHint) && box->isActiveWindow();
         for (const QAbstractButton* button : box->buttons())
             seen.buttonNames << button->objectName();
         if (const QPushButton* def = box->defaultButton())
@@ -224,6 +226,7 @@ private slots:
         QCOMPARE(showByKind(kind, text), answer);
 
         QVERIFY(seen.seen);
+        QVERIFY(seen.aboveAll);
         QCOMPARE(seen.buttonNames, buttonNames);
         QCOMPARE(seen.focusButton, buttonNames.front());
         QCOMPARE(seen.label, kind == MessageKind::Error ? text + "." : text);
