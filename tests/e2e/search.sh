@@ -70,6 +70,11 @@ sq=$(e2e_window '^Search Query$' "$E2E_TIMEOUT" "$E2E_PID") || e2e_fail "no sear
 read -r _ _ w h < <(e2e_geometry "$sq")
 e2e_expect "search window client size" "850x483" "${w}x$h"
 e2e_expect_centred "the search window" "$sq"
+# An ordinary top-level window in ordinary z-order: transient for nothing.
+xprop -id "$sq" WM_TRANSIENT_FOR | grep -q 'not found' ||
+  e2e_fail "the search window is a transient: $(xprop -id "$sq" WM_TRANSIENT_FOR)"
+e2e_expect "the search window's type" "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL" \
+  "$(xprop -id "$sq" _NET_WM_WINDOW_TYPE)"
 e2e_expect "requests after the first search" "$(search_target 'red%20&%20blue')" "$(requests)"
 sleep 1 # the results page paints after it arrives
 e2e_screenshot "$sq" search-window >/dev/null
