@@ -22,9 +22,19 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 E2E_NAME=$(basename "$0" .sh)
 E2E_PIDS=()
 
-# e2e_setup BUILD_DIR: the sandbox, the display and the buses.
+# e2e_setup BUILD_DIR [OPTION...]: the sandbox, the display and the buses.
+#   --no-display  neither display nor buses, and DISPLAY unset: for a test of
+#                 a script that makes its own.
 e2e_setup() {
-  E2E_BUILD=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+  E2E_BUILD=$(cd "${1:?usage: $0 BUILD_DIR [OPTION...]}" && pwd)
+  shift
+  local display=true option
+  for option in "$@"; do
+    case $option in
+    --no-display) display=false ;;
+    *) echo "e2e_setup: unknown option $option" >&2 && exit 1 ;;
+    esac
+  done
   BROVIX="$E2E_BUILD/bin/brovix"
   E2E_DEMO_CATALOG="$E2E_BUILD/demo/tesk.mdb"
   E2E_FAILURES="$E2E_BUILD/e2e-failures/$E2E_NAME"
@@ -67,8 +77,12 @@ e2e_setup() {
   export QT_QPA_PLATFORM=xcb
   export LC_ALL=C.UTF-8
 
-  xsession_start || e2e_fail "no private X display"
-  e2e_start_buses
+  if $display; then
+    xsession_start || e2e_fail "no private X display"
+    e2e_start_buses
+  else
+    unset DISPLAY WAYLAND_DISPLAY
+  fi
 }
 
 # e2e_start_buses: a private D-Bus session and the accessibility bus on it.
