@@ -22,10 +22,15 @@ xsession_start() {
   return 1
 }
 
+# xsession_stop: ends the display and the window manager and waits for them
+# only: the caller's other children (a server, the program) are its own to end.
 xsession_stop() {
+  [[ -n "${XSESSION_PIDS:-}" ]] || return 0
   # shellcheck disable=SC2086
-  [[ -n "${XSESSION_PIDS:-}" ]] && kill $XSESSION_PIDS 2>/dev/null
-  wait 2>/dev/null || true
+  kill $XSESSION_PIDS 2>/dev/null
+  # shellcheck disable=SC2086
+  wait $XSESSION_PIDS 2>/dev/null || true
+  XSESSION_PIDS=
 }
 
 # xsession_wait SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.

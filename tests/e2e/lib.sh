@@ -22,9 +22,27 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 E2E_NAME=$(basename "$0" .sh)
 E2E_PIDS=()
 
-# e2e_setup BUILD_DIR: the sandbox, the display and the buses.
+# e2e_setup BUILD_DIR [OPTION...]: the sandbox, the display and the buses.
+#   --no-display  neither display nor buses, and DISPLAY unset: for a test of
+#                 a script that makes its own.
+#   --bare-home   HOME and the XDG base directories (config, cache, data and
+#                 state, apart from HOME) empty, and no user odbc.ini: ODBCINI
+#                 names a file that does not exist, and e2e_install_catalog
+#                 registers the data source in the system odbc.ini. The display,
+#                 window manager, buses and tray get a home and runtime
+#                 directory of their own: whatever is found in the program's
+#                 comes from the program.
 e2e_setup() {
-  E2E_BUILD=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+  E2E_BUILD=$(cd "${1:?usage: $0 BUILD_DIR [OPTION...]}" && pwd)
+  shift
+  local display=true bare_home=false option
+  for option in "$@"; do
+    case $option in
+    --no-display) display=false ;;
+    --bare-home) bare_home=true ;;
+    *) echo "e2e_setup: unknown option $option" >&2 && exit 1 ;;
+    esac
+  done
   BROVIX="$E2E_BUILD/bin/brovix"
   E2E_DEMO_CATALOG="$E2E_BUILD/demo/tesk.mdb"
   E2E_FAILURES="$E2E_BUILD/e2e-failures/$E2E_NAME"
@@ -40,18 +58,26 @@ e2e_setup() {
   export HOME="$E2E_TMP/home"
   export WINEPREFIX="$E2E_TMP/wine"
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-  export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+  if $bare_home; then
+    export XDG_CONFIG_HOME="$E2E_TMP/xdg/config" XDG_CACHE_HOME="$E2E_TMP/xdg/cache"
+    export XDG_DATA_HOME="$E2E_TMP/xdg/data" XDG_STATE_HOME="$E2E_TMP/xdg/state"
+    E2E_HELPER_HOME="$E2E_TMP/helpers"
+    mkdir -p "$XDG_STATE_HOME" "$XDG_DATA_HOME" "$E2E_HELPER_HOME"
+    mkdir -m 0700 "$E2E_HELPER_HOME/runtime"
+  else
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+  fi
   mkdir -p "$HOME" "$WINEPREFIX/drive_c" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
   mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
   # ODBC: the system's drivers, but no system data sources and an empty user
-  # odbc.ini, so only what a test registers is seen.
+  # odbc.ini (none with --bare-home), so only what a test registers is seen.
   export ODBCSYSINI="$E2E_TMP/odbc"
   export ODBCINI="$HOME/.odbc.ini"
   mkdir -p "$ODBCSYSINI"
   cp /etc/odbcinst.ini "$ODBCSYSINI/odbcinst.ini"
   : >"$ODBCSYSINI/odbc.ini"
-  : >"$ODBCINI"
+  $bare_home || : >"$ODBCINI"
 
   # The shell's "open": a stand-in that records what it was asked to open.
   mkdir -p "$E2E_TMP/bin"
@@ -67,8 +93,22 @@ e2e_setup() {
   export QT_QPA_PLATFORM=xcb
   export LC_ALL=C.UTF-8
 
-  xsession_start || e2e_fail "no private X display"
-  e2e_start_buses
+  if $display; then
+    e2e_as_helper xsession_start || e2e_fail "no private X display"
+    e2e_as_helper e2e_start_buses
+  else
+    unset DISPLAY WAYLAND_DISPLAY
+  fi
+}
+
+# e2e_as_helper COMMAND...: runs COMMAND (a function too) as a helper of the
+# test: with the helpers' own home and runtime directory under --bare-home.
+E2E_HELPER_HOME=
+e2e_as_helper() {
+  [[ -n "$E2E_HELPER_HOME" ]] || { "$@"; return; }
+  local h=$E2E_HELPER_HOME
+  HOME=$h XDG_CONFIG_HOME=$h/.config XDG_CACHE_HOME=$h/.cache XDG_DATA_HOME=$h/.local/share \
+    XDG_STATE_HOME=$h/.local/state XDG_RUNTIME_DIR=$h/runtime "$@"
 }
 
 # e2e_start_buses: a private D-Bus session and the accessibility bus on it.
@@ -180,11 +220,14 @@ e2e_describe_windows() {
 # --- the program -------------------------------------------------------------
 
 # e2e_install_catalog [FILE]: the data source "MS Access Database" in the user's
-# odbc.ini and FILE (default: the demo catalog) at C:\Program Files\Kelvaro\tesk.mdb.
+# odbc.ini (the system's with --bare-home) and FILE (default: the demo catalog)
+# at C:\Program Files\Kelvaro\tesk.mdb.
 e2e_install_catalog() {
   local file=${1:-$E2E_DEMO_CATALOG} template="$E2E_TMP/dsn.template"
   printf '[MS Access Database]\nDescription=Brovix product catalog\nDriver=MDBTools\n' >"$template"
-  odbcinst -i -s -h -f "$template" >/dev/null || e2e_fail "could not register the ODBC data source"
+  local where=-h
+  [[ -e "$ODBCINI" ]] || where=-l
+  odbcinst -i -s "$where" -f "$template" >/dev/null || e2e_fail "could not register the ODBC data source"
   mkdir -p "$WINEPREFIX/drive_c/Program Files/Kelvaro"
   cp "$file" "$WINEPREFIX/drive_c/Program Files/Kelvaro/tesk.mdb"
 }
@@ -639,7 +682,7 @@ e2e_main_window_pages() {
 # sets E2E_TRAY_PID.
 e2e_start_tray() {
   command -v trayer >/dev/null || e2e_skip "trayer is not installed"
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+  e2e_as_helper exec trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
     --transparent false --tint 0x404040 >>"$E2E_TMP/trayer.log" 2>&1 &
   E2E_TRAY_PID=$!
   E2E_PIDS+=("$E2E_TRAY_PID")

@@ -2,11 +2,56 @@
 
 #include "data_error.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace brovix::data {
+namespace {
+
+// The user's odbc.ini as unixODBC finds it: $ODBCINI, else .odbc.ini in the
+// account's home directory (from the password database, not $HOME).
+std::string userOdbcIni() {
+    if (const char* named = std::getenv("ODBCINI"); named && *named)
+        return named;
+    std::string home = "/home";
+    passwd account{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir)
+        home = found->pw_dir;
+    return home + "/.odbc.ini";
+}
+
+// unixODBC opens the user's odbc.ini for appending at every look-up, and so
+// makes an empty one where there was none. The program writes no files: a
+// user odbc.ini that the look-up made, and that is still empty, goes again.
+class UserOdbcIniKeeper {
+public:
+    UserOdbcIniKeeper() : m_path(userOdbcIni()) {
+        struct stat st {};
+        m_existed = ::lstat(m_path.c_str(), &st) == 0 || errno != ENOENT;
+    }
+    ~UserOdbcIniKeeper() {
+        struct stat st {};
+        if (!m_existed && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+            ::unlink(m_path.c_str());
+    }
+    UserOdbcIniKeeper(const UserOdbcIniKeeper&) = delete;
+    UserOdbcIniKeeper& operator=(const UserOdbcIniKeeper&) = delete;
+
+private:
+    std::string m_path;
+    bool m_existed = true;
+};
+
+} // namespace
 
 OdbcInstLibrary::OdbcInstLibrary(const std::string& libraryName) {
     m_handle = dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -30,6 +75,7 @@ std::string OdbcInstLibrary::profileString(std::string_view section, std::string
     const std::string k(key);
     const std::string f(file);
     std::vector<char> buffer(4096);
+    const UserOdbcIniKeeper keeper;
     for (;;) {
         const int n = m_getProfileString(s.c_str(), k.empty() ? nullptr : k.c_str(), "", buffer.data(),
                                          static_cast<int>(buffer.size()), f.c_str());

@@ -25,7 +25,8 @@ public:
     /// SQLGetPrivateProfileString: `key` of `section` in `file` ("odbc.ini"
     /// reads the user's and the system's data sources, "odbcinst.ini" the
     /// installed drivers), honouring ODBCINI and ODBCSYSINI as unixODBC does.
-    /// An empty `key` lists the section's keys, separated by '\0'.
+    /// An empty `key` lists the section's keys, separated by '\0'. A user
+    /// odbc.ini that unixODBC makes on the way (empty) is not left behind.
     [[nodiscard]] std::string profileString(std::string_view section, std::string_view key,
                                             std::string_view file) const;
 

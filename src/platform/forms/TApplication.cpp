@@ -67,6 +67,13 @@ void TApplication::prepareWebEngine() {
     // thread, as changing the environment later is not safe.
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+
+    // The program keeps no files. The web views draw through Qt Quick and
+    // OpenGL, whose compiled shaders Qt would keep under
+    // ~/.cache/qtshadercache-* and Mesa under ~/.cache/mesa_shader_cache.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    if (!std::getenv("MESA_SHADER_CACHE_DISABLE") && !std::getenv("MESA_GLSL_CACHE_DISABLE"))
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {

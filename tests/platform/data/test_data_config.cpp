@@ -142,6 +142,30 @@ private slots:
         }
     }
 
+    // A look-up makes no user odbc.ini (unixODBC opens it for appending), and
+    // keeps one that was there, even empty.
+    void userOdbcIni_data() {
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<QString>("dsn");
+        QTest::newRow("none, found in the system's") << false << "MS Access Database";
+        QTest::newRow("none, not found") << false << "Other";
+        QTest::newRow("an empty one") << true << "MS Access Database";
+    }
+    void userOdbcIni() {
+        QFETCH(bool, existed);
+        QFETCH(QString, dsn);
+        CatalogFixture fixture;
+        const fs::path userIni = fixture.root() / "home" / ".odbc.ini";
+        if (!existed)
+            fs::remove(userIni);
+        const OdbcInstLibrary odbcinst;
+        try {
+            lookupDataSource(odbcinst, dsn.toStdString());
+        } catch (const DataError&) {
+        }
+        QCOMPARE(fs::exists(userIni), existed);
+    }
+
     void missingLibrary() {
         QVERIFY_THROWS_EXCEPTION(ComponentsMissingError, OdbcInstLibrary("libbrovix-absent.so.2"));
         try {
