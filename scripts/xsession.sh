@@ -1,8 +1,20 @@
 # A private X display with a window manager, for running Brovix where there is
 # no desktop (CI, a server) and for the end-to-end tests. Sourced, not run.
-# Needs: Xvfb, openbox, xdotool, imagemagick (import).
+# Needs: Xvfb, openbox (or the window manager XSESSION_WM names), xdotool,
+# imagemagick (import).
 
-# xsession_start: starts Xvfb and openbox; exports DISPLAY and XSESSION_PIDS.
+# xsession_wm: runs the window manager XSESSION_WM names: openbox (the
+# default) or xfwm4 (with a session bus of its own for its settings).
+xsession_wm() {
+  case "${XSESSION_WM:-openbox}" in
+    openbox) exec openbox ;;
+    xfwm4) exec dbus-run-session -- xfwm4 --compositor=off --sm-client-disable ;;
+    *) echo "unknown window manager: $XSESSION_WM" >&2; return 1 ;;
+  esac
+}
+
+# xsession_start: starts Xvfb and the window manager; exports DISPLAY and
+# XSESSION_PIDS.
 xsession_start() {
   local n
   for n in $(seq 90 200); do
@@ -11,9 +23,9 @@ xsession_start() {
     XSESSION_PIDS="$!"
     export DISPLAY=":$n"
     if xsession_wait 10 xdpyinfo; then
-      openbox >/dev/null 2>&1 &
+      (xsession_wm) >/dev/null 2>&1 &
       XSESSION_PIDS="$XSESSION_PIDS $!"
-      # openbox announces itself on the root window once it manages windows
+      # the window manager announces itself on the root window once it manages windows
       xsession_wait 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
     fi
     kill $XSESSION_PIDS 2>/dev/null
@@ -26,8 +38,12 @@ xsession_start() {
 # only: the caller's other children (a server, the program) are its own to end.
 xsession_stop() {
   [[ -n "${XSESSION_PIDS:-}" ]] || return 0
+  # The window manager's own children first (xfwm4 under the session bus
+  # that dbus-run-session ends with it).
   # shellcheck disable=SC2086
-  kill $XSESSION_PIDS 2>/dev/null
+  pkill -TERM -P "$(tr ' ' ',' <<<"$XSESSION_PIDS")" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  kill $XSESSION_PIDS 2>/dev/null || true
   # shellcheck disable=SC2086
   wait $XSESSION_PIDS 2>/dev/null || true
   XSESSION_PIDS=

@@ -359,7 +359,7 @@ e2e_expect_centred() {
 
 # e2e_root_windows PROPERTY: the window ids (decimal) a root window property
 # lists, in its order (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING from the
-# bottom up, _NET_ACTIVE_WINDOW).
+# bottom up, _NET_ACTIVE_WINDOW, which some window managers follow with 0).
 e2e_root_windows() {
   local w
   for w in $(xprop -root "$1" | grep -oE '0x[0-9a-f]+'); do echo $((w)); done
@@ -369,7 +369,7 @@ e2e_root_windows() {
 # stacking order and the active window.
 e2e_on_top_and_focused() {
   [[ "$(e2e_root_windows _NET_CLIENT_LIST_STACKING | tail -n 1)" == "$1" &&
-    "$(e2e_root_windows _NET_ACTIVE_WINDOW)" == "$1" ]]
+    "$(e2e_root_windows _NET_ACTIVE_WINDOW | head -n 1)" == "$1" ]]
 }
 
 # e2e_icon_sizes ID: the sizes of the images in the window's icon, e.g. "16x16 32x32".

@@ -95,14 +95,17 @@ e2e_expect "search windows" "1" "$(e2e_windows '^Search Query$' | wc -l)"
 
 # A brand window opened after it stays above it when a search brings the
 # search window to the front.
-click_control "Dell Product"
+# (Pressed through the accessibility bus: where the window manager put the
+# search window, it may cover the button.)
+e2e_atspi_do "$dest" "$(e2e_control "$dest" "Dell Product")" Press || e2e_fail "could not press Dell Product"
 dell=$(e2e_window '^Dell Product$' "$E2E_TIMEOUT" "$E2E_PID") || e2e_fail "no brand window"
 # (Through the button's mnemonic: the brand window may cover the button.)
 search "tv" alt+s
 e2e_wait_for 30 grep -qxF "$(search_target tv)" "$server_log" || e2e_fail "the third results were not asked for"
 sq=$(e2e_window '^Search Query$' 0 "$E2E_PID") || e2e_fail "the search window is not shown after the third search"
 dell=$(e2e_window '^Dell Product$' 0 "$E2E_PID") || e2e_fail "the brand window went away"
-e2e_wait_for 5 sh -c "[ \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\" = \"$(printf '0x%x' "$sq")\" ]" ||
+search_window_active() { [[ "$(e2e_root_windows _NET_ACTIVE_WINDOW | head -n 1)" == "$sq" ]]; }
+e2e_wait_for 5 search_window_active ||
   e2e_fail "the search window was not brought to the front"
 s_idx=$(stacking_index "$sq") d_idx=$(stacking_index "$dell") m_idx=$(stacking_index "$main")
 ((d_idx > s_idx)) || e2e_fail "the brand window is below the search window (stacking $d_idx, $s_idx)"

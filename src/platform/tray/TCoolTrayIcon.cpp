@@ -77,7 +77,10 @@ void TCoolTrayIcon::restoreMinimizedWith() {
 bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_owner)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::Show) {
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        // Shown by the program (the tray's way back), not merely told by the
+        // window manager that its minimized state has changed: a window
+        // manager may clear that state as the window is hidden.
         restoreMinimizedWith();
     } else if (event->type() == QEvent::WindowStateChange && m_minimizeToTray &&
                (m_owner->windowState() & Qt::WindowMinimized) && shownInTray()) {
