@@ -2,8 +2,8 @@
 // reading the same file back in the same run (the floor: a mature reader
 // that does less work per byte than writing). Prints times and their ratio.
 
-#include "demo_catalog.h"
-#include "jet4_writer.h"
+#include "demo/demo_catalog.h"
+#include "catalog/jet4_writer.h"
 
 #include <chrono>
 #include <cstdio>

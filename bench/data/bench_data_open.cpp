@@ -1,9 +1,9 @@
 // Opening the seventeen data sets on a synthetic catalog of 17 x 20 000 rows,
 // against mdb-export of the same tables in the same run (the floor), and
 // the time of one Next on a table of 200 000 rows.
-#include "TADODataSet.h"
-#include "TDataSource.h"
-#include "jet4_writer.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/data/TDataSource.h"
+#include "catalog/jet4_writer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,16 +1,16 @@
-#include "brand_form.h"
+#include "app/brand_form.h"
 
-#include "TADODataSet.h"
-#include "TDBMemo.h"
-#include "TDBRichEdit.h"
-#include "TDBText.h"
-#include "TDataSource.h"
-#include "THyperLink.h"
-#include "TWebBrowser.h"
-#include "catalog.h"
-#include "department_links.h"
-#include "std_controls.h"
-#include "vcl_font.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/controls/TDBMemo.h"
+#include "platform/controls/TDBRichEdit.h"
+#include "platform/controls/TDBText.h"
+#include "platform/data/TDataSource.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
+#include "common/catalog.h"
+#include "app/department_links.h"
+#include "platform/forms/std_controls.h"
+#include "platform/controls/vcl_font.h"
 
 using namespace brovix::platform;
 using brovix::app::BrandFont;
@@ -54,7 +54,7 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
 
     m_dataSet = std::make_unique<brovix::data::TADODataSet>(&m_dataErrors);
     ADODataSet1 = m_dataSet.get();
-    ADODataSet1->SetConnectionString(std::string(brovix::app::kCatalogConnectionString));
+    ADODataSet1->SetConnectionString(std::string(brovix::contract::kCatalogConnectionString));
     ADODataSet1->SetCommandText(std::string(layout.commandText));
     ADODataSet1->SetCommandType(brovix::data::TCommandType::cmdText);
     ADODataSet1->SetCursorType(brovix::data::TCursorType::ctStatic);

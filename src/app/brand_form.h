@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TDBNavigator.h"
-#include "TForm.h"
-#include "brand_layouts.h"
-#include "data_error_box.h"
+#include "platform/controls/TDBNavigator.h"
+#include "platform/forms/TForm.h"
+#include "app/brand_layouts.h"
+#include "platform/forms/data_error_box.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "brand_layouts.h"
+#include "app/brand_layouts.h"
 
-#include "catalog.h"
+#include "common/catalog.h"
 
 #include <array>
 #include <stdexcept>
@@ -92,7 +92,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Paul Frederick Woman Clothes Product",
      617,
      257,
-     kBrandCommandTexts[0],
+     contract::kBrandCommandTexts[0],
      kPaulFrederick,
      {"DBText4", "productURL"},
      {"DBText2", "productImageURL"},
@@ -109,7 +109,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Carbarella Products",
      618,
      256,
-     kBrandCommandTexts[1],
+     contract::kBrandCommandTexts[1],
      kCarbarella,
      {"DBText4", "Product_URL"},
      {"DBText3", "Product_Image_URL"},
@@ -126,7 +126,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Fujitsu Product",
      620,
      259,
-     kBrandCommandTexts[2],
+     contract::kBrandCommandTexts[2],
      kFujitsu,
      {"DBText4", "Product_URL"},
      {"DBText3", "Product_Image_URL"},
@@ -143,7 +143,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Dell Product",
      618,
      262,
-     kBrandCommandTexts[3],
+     contract::kBrandCommandTexts[3],
      kDell,
      {"DBText4", "Product_URL"},
      {"DBText5", "Product_Image_URL"},
@@ -160,7 +160,7 @@ constexpr std::array<BrandLayout, 5> kBrands{{
      "Toshiba Products",
      617,
      265,
-     kBrandCommandTexts[4],
+     contract::kBrandCommandTexts[4],
      kToshiba,
      {"DBText6", "Product_URL"},
      {"DBText5", "Product_Image_URL"},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl_font.h"
+#include "platform/controls/vcl_font.h"
 
 #include <span>
 #include <string_view>

@@ -1,13 +1,13 @@
-#include "department_links.h"
+#include "app/department_links.h"
 
-#include "TADODataSet.h"
-#include "TDBText.h"
-#include "TDataSource.h"
-#include "THyperLink.h"
-#include "TWebBrowser.h"
-#include "catalog.h"
-#include "data_error.h"
-#include "tesk1_builder.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/controls/TDBText.h"
+#include "platform/data/TDataSource.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
+#include "common/catalog.h"
+#include "platform/data/data_error.h"
+#include "app/tesk1_builder.h"
 
 namespace brovix::app {
 
@@ -27,12 +27,12 @@ std::string skuText(const DepartmentPage& page) {
 
 void departmentLinkClick(DepartmentPage& page) {
     const std::string sku = skuText(page);
-    page.HyperLink->SetHREF(productLink(sku));
-    page.WebBrowser->Navigate(photoUrl(sku));
+    page.HyperLink->SetHREF(contract::productLink(sku));
+    page.WebBrowser->Navigate(contract::photoUrl(sku));
 }
 
 void departmentNavigatorClick(DepartmentPage& page) {
-    page.WebBrowser->Navigate(photoUrl(skuText(page)));
+    page.WebBrowser->Navigate(contract::photoUrl(skuText(page)));
 }
 
 } // namespace brovix::app

@@ -1,4 +1,4 @@
-#include "splash_tesk.h"
+#include "app/splash_tesk.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TForm.h"
-#include "TTimer.h"
+#include "platform/forms/TForm.h"
+#include "platform/forms/TTimer.h"
 
 #include <QElapsedTimer>
 #include <chrono>

@@ -1,18 +1,18 @@
 // Brovix: the program's entry and its start-up, step by step.
 
-#include "TApplication.h"
-#include "brovix_resources.h"
-#include "com.h"
-#include "message_boxes.h"
-#include "named_mutex.h"
-#include "splash_tesk.h"
-#include "tesk1.h"
-#include "tesk_carba_products.h"
-#include "tesk_dell_products.h"
-#include "tesk_fujitsu_products.h"
-#include "tesk_pf_products.h"
-#include "tesk_search_query.h"
-#include "tesk_toshiba_products.h"
+#include "platform/forms/TApplication.h"
+#include "resources/brovix_resources.h"
+#include "platform/windows/com.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/windows/named_mutex.h"
+#include "app/splash_tesk.h"
+#include "app/tesk1.h"
+#include "app/tesk_carba_products.h"
+#include "app/tesk_dell_products.h"
+#include "app/tesk_fujitsu_products.h"
+#include "app/tesk_pf_products.h"
+#include "app/tesk_search_query.h"
+#include "app/tesk_toshiba_products.h"
 
 #include <exception>
 #include <memory>

@@ -1,20 +1,20 @@
-#include "tesk1.h"
+#include "app/tesk1.h"
 
-#include "TADODataSet.h"
-#include "THyperLink.h"
-#include "TWebBrowser.h"
-#include "catalog.h"
-#include "department_links.h"
-#include "hand_cursor.h"
-#include "input_query.h"
-#include "std_controls.h"
-#include "tesk_carba_products.h"
-#include "tesk_dell_products.h"
-#include "tesk_fujitsu_products.h"
-#include "tesk_pf_products.h"
-#include "tesk_search_query.h"
-#include "tesk_toshiba_products.h"
-#include "vcl_font.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
+#include "common/catalog.h"
+#include "app/department_links.h"
+#include "platform/controls/hand_cursor.h"
+#include "platform/dialogs/input_query.h"
+#include "platform/forms/std_controls.h"
+#include "app/tesk_carba_products.h"
+#include "app/tesk_dell_products.h"
+#include "app/tesk_fujitsu_products.h"
+#include "app/tesk_pf_products.h"
+#include "app/tesk_search_query.h"
+#include "app/tesk_toshiba_products.h"
+#include "platform/controls/vcl_font.h"
 
 #include <QTabBar>
 
@@ -168,7 +168,7 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
         return;
     Form2->Show();
     // The keyword goes in verbatim; the view loads the page in the background.
-    Form2->WebBrowser1->Navigate(brovix::app::searchUrl(keyword));
+    Form2->WebBrowser1->Navigate(brovix::contract::searchUrl(keyword));
 }
 
 void TForm1::addBrandButtons() {

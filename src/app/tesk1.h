@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TDBNavigator.h"
-#include "TForm.h"
-#include "data_error_box.h"
-#include "tesk1_builder.h"
+#include "platform/controls/TDBNavigator.h"
+#include "platform/forms/TForm.h"
+#include "platform/forms/data_error_box.h"
+#include "app/tesk1_builder.h"
 
 #include <array>
 

@@ -1,16 +1,16 @@
-#include "tesk1_builder.h"
+#include "app/tesk1_builder.h"
 
-#include "TADODataSet.h"
-#include "TDBMemo.h"
-#include "TDBNavigator.h"
-#include "TDBRichEdit.h"
-#include "TDBText.h"
-#include "TDataSource.h"
-#include "THyperLink.h"
-#include "TWebBrowser.h"
-#include "catalog.h"
-#include "std_controls.h"
-#include "vcl_font.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/controls/TDBMemo.h"
+#include "platform/controls/TDBNavigator.h"
+#include "platform/controls/TDBRichEdit.h"
+#include "platform/controls/TDBText.h"
+#include "platform/data/TDataSource.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
+#include "common/catalog.h"
+#include "platform/forms/std_controls.h"
+#include "platform/controls/vcl_font.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -95,8 +95,8 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
 
     page.ADODataSet = std::make_unique<data::TADODataSet>(&errors);
     data::TADODataSet& dataSet = *page.ADODataSet;
-    dataSet.SetConnectionString(std::string(kCatalogConnectionString));
-    dataSet.SetCommandText(std::string(kDepartmentCommandTexts[std::size_t(number - 1)]));
+    dataSet.SetConnectionString(std::string(contract::kCatalogConnectionString));
+    dataSet.SetCommandText(std::string(contract::kDepartmentCommandTexts[std::size_t(number - 1)]));
     dataSet.SetCommandType(data::TCommandType::cmdText);
     dataSet.SetCursorType(data::TCursorType::ctStatic);
     dataSet.SetCursorLocation(data::TCursorLocation::clUseClient);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tesk1_pages.h"
+#include "app/tesk1_pages.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tesk1_pages.h"
+#include "app/tesk1_pages.h"
 
 namespace brovix::app {
 namespace {

@@ -1,12 +1,12 @@
 // The main window's tray icon and tray menu, and their handlers.
 
-#include "TApplication.h"
-#include "TCoolTrayIcon.h"
-#include "TPopupMenu.h"
-#include "brovix_resources.h"
-#include "message_boxes.h"
-#include "std_controls.h"
-#include "tesk1.h"
+#include "platform/forms/TApplication.h"
+#include "platform/tray/TCoolTrayIcon.h"
+#include "platform/tray/TPopupMenu.h"
+#include "resources/brovix_resources.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/forms/std_controls.h"
+#include "app/tesk1.h"
 
 using namespace brovix::platform;
 

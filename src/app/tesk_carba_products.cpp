@@ -1,6 +1,6 @@
-#include "tesk_carba_products.h"
+#include "app/tesk_carba_products.h"
 
-#include "TADODataSet.h"
+#include "platform/data/TADODataSet.h"
 
 Tcarba_form* carba_form = nullptr;
 

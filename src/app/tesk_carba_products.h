@@ -1,6 +1,6 @@
 #pragma once
 
-#include "brand_form.h"
+#include "app/brand_form.h"
 
 /// The Carbarella window. Shown by its brand button on the main window.
 class Tcarba_form : public TBrandForm {

@@ -1,6 +1,6 @@
-#include "tesk_dell_products.h"
+#include "app/tesk_dell_products.h"
 
-#include "TADODataSet.h"
+#include "platform/data/TADODataSet.h"
 
 Tdell_form* dell_form = nullptr;
 

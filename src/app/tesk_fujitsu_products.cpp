@@ -1,6 +1,6 @@
-#include "tesk_fujitsu_products.h"
+#include "app/tesk_fujitsu_products.h"
 
-#include "TADODataSet.h"
+#include "platform/data/TADODataSet.h"
 
 Tfujitsu_form* fujitsu_form = nullptr;
 

@@ -1,6 +1,6 @@
-#include "tesk_pf_products.h"
+#include "app/tesk_pf_products.h"
 
-#include "TADODataSet.h"
+#include "platform/data/TADODataSet.h"
 
 TPf_form* Pf_form = nullptr;
 

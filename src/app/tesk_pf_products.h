@@ -1,6 +1,6 @@
 #pragma once
 
-#include "brand_form.h"
+#include "app/brand_form.h"
 
 /// The Paul Frederick women's clothing window. Shown by its brand button on the main window.
 class TPf_form : public TBrandForm {

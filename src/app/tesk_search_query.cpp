@@ -1,6 +1,6 @@
-#include "tesk_search_query.h"
+#include "app/tesk_search_query.h"
 
-#include "TWebBrowser.h"
+#include "platform/controls/TWebBrowser.h"
 
 TForm2* Form2 = nullptr;
 

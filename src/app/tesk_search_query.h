@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TForm.h"
+#include "platform/forms/TForm.h"
 
 namespace brovix::platform {
 class TWebBrowser;

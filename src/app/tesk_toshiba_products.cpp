@@ -1,6 +1,6 @@
-#include "tesk_toshiba_products.h"
+#include "app/tesk_toshiba_products.h"
 
-#include "TADODataSet.h"
+#include "platform/data/TADODataSet.h"
 
 Ttoshiba_form* toshiba_form = nullptr;
 

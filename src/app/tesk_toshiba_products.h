@@ -1,6 +1,6 @@
 #pragma once
 
-#include "brand_form.h"
+#include "app/brand_form.h"
 
 /// The Toshiba window. Shown by its brand button on the main window.
 class Ttoshiba_form : public TBrandForm {

@@ -1,6 +1,6 @@
-#include "layout_overlaps.h"
+#include "app/layout_overlaps.h"
 
-#include "std_controls.h"
+#include "platform/forms/std_controls.h"
 
 #include <QWidget>
 #include <utility>

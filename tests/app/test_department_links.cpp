@@ -1,17 +1,17 @@
 // The main window's more-info links and record navigators over a real
 // catalog: what each click stores, opens (through a recording xdg-open) and
 // loads (from the demo server on 127.0.0.1), and what an error prevents.
-#include "TADODataSet.h"
-#include "TApplication.h"
-#include "TDBNavigator.h"
-#include "THyperLink.h"
-#include "TWebBrowser.h"
-#include "catalog.h"
-#include "catalog_fixture.h"
-#include "message_box_seam.h"
-#include "std_controls.h"
-#include "tesk1.h"
-#include "web_test_support.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/forms/TApplication.h"
+#include "platform/controls/TDBNavigator.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
+#include "common/catalog.h"
+#include "platform/data/catalog_fixture.h"
+#include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/std_controls.h"
+#include "app/tesk1.h"
+#include "platform/shell/web_test_support.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -53,7 +53,7 @@ std::vector<catalog::Table> linkCatalog() {
 }
 
 QByteArray photoPath(const std::string& sku) {
-    return QUrl(QString::fromStdString(app::photoUrl(sku))).path(QUrl::FullyEncoded).toUtf8();
+    return QUrl(QString::fromStdString(contract::photoUrl(sku))).path(QUrl::FullyEncoded).toUtf8();
 }
 
 void clickLink(platform::THyperLink* link) {
@@ -124,9 +124,9 @@ private slots:
         QCOMPARE(page.HyperLink->HREF(), std::string());
 
         clickLink(page.HyperLink);
-        const std::string link = app::productLink(sku.toStdString());
+        const std::string link = contract::productLink(sku.toStdString());
         QCOMPARE(page.HyperLink->HREF(), link);
-        QCOMPARE(page.WebBrowser->LocationURL(), app::photoUrl(sku.toStdString()));
+        QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl(sku.toStdString()));
         QVERIFY(m_opener->waitForCalls(1));
         QCOMPARE(m_opener->opened(), QStringList{QString::fromStdString(link)});
         QVERIFY(m_web->waitForRequest(photoPath(sku.toStdString())));
@@ -141,20 +141,20 @@ private slots:
     void navigatorThenLinkWithAnOddSku() {
         app::DepartmentPage& page = form().Page(1);
         clickButton(page.DBNavigator, TNavigateBtn::nbNext);
-        QCOMPARE(page.WebBrowser->LocationURL(), app::photoUrl(kOddSku));
+        QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl(kOddSku));
         QCOMPARE(page.HyperLink->HREF(), std::string());
         QVERIFY(m_web->waitForRequest(photoPath(kOddSku))); // ".../T10%202&x": the fragment is not sent
         QCOMPARE(photoPath(kOddSku),
                  QByteArray("/f/102/3117/8h/www.retailer.example/images/products/T10%202&x"));
 
         clickLink(page.HyperLink);
-        QCOMPARE(page.HyperLink->HREF(), app::productLink(kOddSku));
-        QCOMPARE(openedSoFar(1), QStringList{QString::fromStdString(app::productLink(kOddSku))});
+        QCOMPARE(page.HyperLink->HREF(), contract::productLink(kOddSku));
+        QCOMPARE(openedSoFar(1), QStringList{QString::fromStdString(contract::productLink(kOddSku))});
 
         clickButton(page.DBNavigator, TNavigateBtn::nbFirst);
-        QCOMPARE(page.WebBrowser->LocationURL(), app::photoUrl("101"));
+        QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl("101"));
         QCOMPARE(page.WebBrowser->NavigateCount(), 3);
-        QCOMPARE(page.HyperLink->HREF(), app::productLink(kOddSku));
+        QCOMPARE(page.HyperLink->HREF(), contract::productLink(kOddSku));
     }
 
     // Enter opens the link composed at the last click, for an earlier record.
@@ -164,9 +164,9 @@ private slots:
         clickLink(page.HyperLink);
         clickButton(page.DBNavigator, TNavigateBtn::nbNext);
         QTest::keyClick(page.HyperLink, Qt::Key_Return);
-        const QString first = QString::fromStdString(app::productLink("101"));
+        const QString first = QString::fromStdString(contract::productLink("101"));
         QCOMPARE(openedSoFar(2), (QStringList{first, first}));
-        QCOMPARE(page.WebBrowser->LocationURL(), app::photoUrl(kOddSku));
+        QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl(kOddSku));
         QCOMPARE(page.WebBrowser->NavigateCount(), 2); // Enter loads no photo
     }
 
@@ -191,7 +191,7 @@ private slots:
         QTest::mouseRelease(next, Qt::LeftButton);
         const std::size_t steps = page.ADODataSet->RecNo();
         QCOMPARE(std::size_t(page.WebBrowser->NavigateCount()), steps);
-        QCOMPARE(page.WebBrowser->LocationURL(), app::photoUrl("S" + std::to_string(steps)));
+        QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl("S" + std::to_string(steps)));
     }
 
     void switchingPagesKeepsThePhoto() {
@@ -199,11 +199,11 @@ private slots:
         app::DepartmentPage& page = window.Page(1);
         clickLink(page.HyperLink);
         QWebEngineView* view = page.WebBrowser->View();
-        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QString::fromStdString(app::photoUrl("101"))), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QString::fromStdString(contract::photoUrl("101"))), 10000);
         window.PageControl1->SetActivePageIndex(2);
         window.PageControl1->SetActivePageIndex(0);
         QCOMPARE(page.WebBrowser->NavigateCount(), 1);
-        QCOMPARE(view->url(), QUrl(QString::fromStdString(app::photoUrl("101"))));
+        QCOMPARE(view->url(), QUrl(QString::fromStdString(contract::photoUrl("101"))));
     }
 
     // A page whose data set failed to open has no record: the click shows the
@@ -240,7 +240,7 @@ private slots:
         clickLink(page.HyperLink);
         QCOMPARE(seam.shown().size(), std::size_t(1));
         QCOMPARE(seam.shown().front().text, QStringLiteral("The photo view failed."));
-        QCOMPARE(page.HyperLink->HREF(), app::productLink("9clothes2"));
+        QCOMPARE(page.HyperLink->HREF(), contract::productLink("9clothes2"));
         QCOMPARE(openedSoFar(0), QStringList());
     }
 };

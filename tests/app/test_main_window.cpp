@@ -2,20 +2,20 @@
 // bound columns, the first record shown, empty and failed pages, and pages
 // keeping their own record.
 
-#include "hand_cursor.h"
-#include "TADODataSet.h"
-#include "TApplication.h"
-#include "TDBMemo.h"
-#include "TDBNavigator.h"
-#include "TDBRichEdit.h"
-#include "TDBText.h"
-#include "THyperLink.h"
-#include "TWebBrowser.h"
-#include "catalog_fixture.h"
-#include "layout_overlaps.h"
-#include "message_box_seam.h"
-#include "std_controls.h"
-#include "tesk1.h"
+#include "platform/controls/hand_cursor.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/forms/TApplication.h"
+#include "platform/controls/TDBMemo.h"
+#include "platform/controls/TDBNavigator.h"
+#include "platform/controls/TDBRichEdit.h"
+#include "platform/controls/TDBText.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
+#include "platform/data/catalog_fixture.h"
+#include "app/layout_overlaps.h"
+#include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/std_controls.h"
+#include "app/tesk1.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,16 +1,16 @@
 // The Search button: the prompt it asks with, and what a confirmed or
 // cancelled search does to the search window, its web view and the (local)
 // web.
-#include "TApplication.h"
-#include "TWebBrowser.h"
-#include "catalog.h"
-#include "catalog_fixture.h"
-#include "input_query_seam.h"
-#include "message_box_seam.h"
-#include "std_controls.h"
-#include "tesk1.h"
-#include "tesk_search_query.h"
-#include "web_test_support.h"
+#include "platform/forms/TApplication.h"
+#include "platform/controls/TWebBrowser.h"
+#include "common/catalog.h"
+#include "platform/data/catalog_fixture.h"
+#include "platform/dialogs/input_query_seam.h"
+#include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/std_controls.h"
+#include "app/tesk1.h"
+#include "app/tesk_search_query.h"
+#include "platform/shell/web_test_support.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(shown.text, kPlaceholder);
         QCOMPARE(shown.selectedText, kPlaceholder);
 
-        const std::string url = app::searchUrl(keyword.toStdString());
+        const std::string url = contract::searchUrl(keyword.toStdString());
         QVERIFY(m_search->isVisible());
         QCOMPARE(m_search->WebBrowser1->LocationURL(), url);
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 1);
@@ -133,12 +133,12 @@ private slots:
 
         search(QueryAnswer::Type("lamp"));
         QWebEngineView* view = m_search->WebBrowser1->View();
-        const QUrl lamp(QString::fromStdString(app::searchUrl("lamp")));
+        const QUrl lamp(QString::fromStdString(contract::searchUrl("lamp")));
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), lamp, 20000);
         search(QueryAnswer{false, "sofa"}); // typed, then cancelled
         QVERIFY(m_search->isVisible());
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 1);
-        QCOMPARE(m_search->WebBrowser1->LocationURL(), app::searchUrl("lamp"));
+        QCOMPARE(m_search->WebBrowser1->LocationURL(), contract::searchUrl("lamp"));
         QCOMPARE(view->url(), lamp);
 
         m_search->close();
@@ -174,9 +174,9 @@ private slots:
         QCOMPARE(m_search->WebBrowser1->View(), view);
         QCOMPARE(m_search->findChildren<QWebEngineView*>().size(), 1);
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 3);
-        QCOMPARE(m_search->WebBrowser1->LocationURL(), app::searchUrl(kPlaceholder.toStdString()));
+        QCOMPARE(m_search->WebBrowser1->LocationURL(), contract::searchUrl(kPlaceholder.toStdString()));
         QTRY_COMPARE_WITH_TIMEOUT(
-            view->url(), QUrl(QString::fromStdString(app::searchUrl(kPlaceholder.toStdString()))), 20000);
+            view->url(), QUrl(QString::fromStdString(contract::searchUrl(kPlaceholder.toStdString()))), 20000);
     }
 };
 

@@ -1,11 +1,11 @@
 // Start-up as the program runs it: the splash waits for its picture to be on
 // screen (not only for its timer), the one-copy lock outlives every window,
 // and the last-resort box names the program even without /proc.
-#include "TApplication.h"
-#include "TForm.h"
-#include "application_error.h"
-#include "named_mutex.h"
-#include "splash_tesk.h"
+#include "platform/forms/TApplication.h"
+#include "platform/forms/TForm.h"
+#include "platform/dialogs/application_error.h"
+#include "platform/windows/named_mutex.h"
+#include "app/splash_tesk.h"
 
 #include <QDir>
 #include <QFile>

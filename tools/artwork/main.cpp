@@ -3,7 +3,7 @@
 // Draws the splash picture (OUTDIR/splash.jpg, a baseline JPEG) and the
 // program icon (OUTDIR/icon-<size>.png) at build time. Output depends only on
 // the fonts given, so builds are repeatable.
-#include "artwork.h"
+#include "artwork/artwork.h"
 
 #include <QDir>
 #include <QFontDatabase>

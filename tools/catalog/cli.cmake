@@ -3,7 +3,7 @@ find_library(CSV_LIBRARY NAMES csv REQUIRED)
 find_path(CSV_INCLUDE_DIR NAMES csv.h REQUIRED)
 
 add_library(brovix_catalog_import STATIC csv_import.cpp values.cpp)
-target_include_directories(brovix_catalog_import PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(brovix_catalog_import PUBLIC ${PROJECT_SOURCE_DIR}/tools)
 target_include_directories(brovix_catalog_import PRIVATE ${CSV_INCLUDE_DIR})
 target_link_libraries(brovix_catalog_import PRIVATE ${CSV_LIBRARY})
 
@@ -19,6 +19,6 @@ add_library(brovix_catalog_setup STATIC
     safe_write.cpp
     setup_install.cpp
     setup_status.cpp)
-target_include_directories(brovix_catalog_setup PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(brovix_catalog_setup PUBLIC brovix_data PRIVATE brovix_app_catalog ${CMAKE_DL_LIBS})
+target_include_directories(brovix_catalog_setup PUBLIC ${PROJECT_SOURCE_DIR}/tools)
+target_link_libraries(brovix_catalog_setup PUBLIC brovix_data PRIVATE brovix_common ${CMAKE_DL_LIBS})
 target_link_libraries(brovix-catalog PRIVATE brovix_catalog_setup)

@@ -1,6 +1,6 @@
-#include "csv_import.h"
+#include "catalog/csv_import.h"
 
-#include "values.h"
+#include "catalog/values.h"
 
 #include <algorithm>
 #include <csv.h>

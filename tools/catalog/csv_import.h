@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog_types.h"
+#include "catalog/catalog_types.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "ini_text.h"
+#include "catalog/ini_text.h"
 
-#include "text_util.h"
+#include "platform/data/text_util.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "jet4_checks.h"
+#include "catalog/jet4_checks.h"
 
-#include "jet4_text.h"
-#include "jet4_writer.h"
+#include "catalog/jet4_text.h"
+#include "catalog/jet4_writer.h"
 
 #include <cmath>
 #include <map>

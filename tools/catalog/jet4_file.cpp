@@ -1,4 +1,4 @@
-#include "jet4_writer.h"
+#include "catalog/jet4_writer.h"
 
 #include <cerrno>
 #include <cstdio>

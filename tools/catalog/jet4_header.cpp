@@ -1,7 +1,7 @@
-#include "jet4_header.h"
+#include "catalog/jet4_header.h"
 
-#include "jet4_text.h"
-#include "rc4.h"
+#include "catalog/jet4_text.h"
+#include "common/rc4.h"
 
 #include <array>
 #include <bit>

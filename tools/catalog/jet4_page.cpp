@@ -1,4 +1,4 @@
-#include "jet4_page.h"
+#include "catalog/jet4_page.h"
 
 #include <algorithm>
 #include <cstring>

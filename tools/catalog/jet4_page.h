@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jet4_header.h"
+#include "catalog/jet4_header.h"
 
 #include <cstddef>
 #include <cstdint>

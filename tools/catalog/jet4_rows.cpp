@@ -1,4 +1,4 @@
-#include "jet4_rows.h"
+#include "catalog/jet4_rows.h"
 
 #include <algorithm>
 #include <stdexcept>

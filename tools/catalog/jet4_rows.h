@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jet4_page.h"
-#include "jet4_table.h"
+#include "catalog/jet4_page.h"
+#include "catalog/jet4_table.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
-#include "jet4_table.h"
+#include "catalog/jet4_table.h"
 
-#include "jet4_page.h"
-#include "jet4_text.h"
+#include "catalog/jet4_page.h"
+#include "catalog/jet4_text.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "jet4_text.h"
+#include "catalog/jet4_text.h"
 
 #include <array>
 

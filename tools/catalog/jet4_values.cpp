@@ -1,8 +1,8 @@
-#include "jet4_values.h"
+#include "catalog/jet4_values.h"
 
-#include "jet4_checks.h"
-#include "jet4_text.h"
-#include "jet4_writer.h"
+#include "catalog/jet4_checks.h"
+#include "catalog/jet4_text.h"
+#include "catalog/jet4_writer.h"
 
 #include <bit>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalog_types.h"
-#include "jet4_rows.h"
-#include "jet4_table.h"
+#include "catalog/catalog_types.h"
+#include "catalog/jet4_rows.h"
+#include "catalog/jet4_table.h"
 
 namespace brovix::catalog::jet4 {
 

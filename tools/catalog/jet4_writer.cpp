@@ -1,12 +1,12 @@
-#include "jet4_writer.h"
+#include "catalog/jet4_writer.h"
 
-#include "jet4_checks.h"
-#include "jet4_header.h"
-#include "jet4_page.h"
-#include "jet4_rows.h"
-#include "jet4_table.h"
-#include "jet4_text.h"
-#include "jet4_values.h"
+#include "catalog/jet4_checks.h"
+#include "catalog/jet4_header.h"
+#include "catalog/jet4_page.h"
+#include "catalog/jet4_rows.h"
+#include "catalog/jet4_table.h"
+#include "catalog/jet4_text.h"
+#include "catalog/jet4_values.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,11 +1,11 @@
 // brovix-catalog: turns a folder of CSV product feeds into a catalog file, and
 // sets up and checks the catalog Brovix reads.
 
-#include "csv_import.h"
-#include "jet4_writer.h"
-#include "setup_install.h"
-#include "setup_status.h"
-#include "values.h"
+#include "catalog/csv_import.h"
+#include "catalog/jet4_writer.h"
+#include "catalog/setup_install.h"
+#include "catalog/setup_status.h"
+#include "catalog/values.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,7 @@
-#include "odbc_ini_files.h"
+#include "catalog/odbc_ini_files.h"
 
-#include "setup_error.h"
-#include "text_util.h"
+#include "catalog/setup_error.h"
+#include "platform/data/text_util.h"
 
 #include <dlfcn.h>
 #include <vector>

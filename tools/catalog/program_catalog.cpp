@@ -1,15 +1,15 @@
-#include "program_catalog.h"
+#include "catalog/program_catalog.h"
 
-#include "catalog.h"
-#include "command_text.h"
-#include "connection_string.h"
-#include "wine_path.h"
+#include "common/catalog.h"
+#include "platform/data/command_text.h"
+#include "platform/data/connection_string.h"
+#include "platform/data/wine_path.h"
 
 namespace brovix::catalog {
 
 ProgramCatalog ProgramCatalog::fromEnvironment() {
     ProgramCatalog facts;
-    facts.connectionString = std::string(app::kCatalogConnectionString);
+    facts.connectionString = std::string(contract::kCatalogConnectionString);
     const data::OdbcConnection connection = data::parseAdoConnectionString(facts.connectionString);
     facts.dataSource = connection.attributes.find("DSN").value_or(std::string());
     facts.windowsPath = connection.attributes.find("DBQ").value_or(std::string());
@@ -22,9 +22,9 @@ ProgramCatalog ProgramCatalog::fromEnvironment() {
 
 std::vector<std::string> program_tables() {
     std::vector<std::string> tables;
-    for (const auto text : app::kDepartmentCommandTexts)
+    for (const auto text : contract::kDepartmentCommandTexts)
         tables.push_back(data::tableOfSelectAll(text));
-    for (const auto text : app::kBrandCommandTexts)
+    for (const auto text : contract::kBrandCommandTexts)
         tables.push_back(data::tableOfSelectAll(text));
     return tables;
 }

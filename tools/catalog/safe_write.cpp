@@ -1,6 +1,6 @@
-#include "safe_write.h"
+#include "catalog/safe_write.h"
 
-#include "setup_error.h"
+#include "catalog/setup_error.h"
 
 #include <array>
 #include <cerrno>

@@ -1,12 +1,12 @@
-#include "setup_install.h"
+#include "catalog/setup_install.h"
 
-#include "ini_text.h"
-#include "jet_header.h"
-#include "odbc_config.h"
-#include "odbc_ini_files.h"
-#include "program_catalog.h"
-#include "safe_write.h"
-#include "setup_error.h"
+#include "catalog/ini_text.h"
+#include "platform/data/jet_header.h"
+#include "platform/data/odbc_config.h"
+#include "catalog/odbc_ini_files.h"
+#include "catalog/program_catalog.h"
+#include "catalog/safe_write.h"
+#include "catalog/setup_error.h"
 
 #include <array>
 #include <fstream>

@@ -1,11 +1,11 @@
-#include "setup_status.h"
+#include "catalog/setup_status.h"
 
-#include "data_error.h"
-#include "jet_header.h"
-#include "odbc_config.h"
-#include "odbc_ini_files.h"
-#include "open_catalog.h"
-#include "program_catalog.h"
+#include "platform/data/data_error.h"
+#include "platform/data/jet_header.h"
+#include "platform/data/odbc_config.h"
+#include "catalog/odbc_ini_files.h"
+#include "platform/data/open_catalog.h"
+#include "catalog/program_catalog.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "values.h"
+#include "catalog/values.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "demo_server.h"
+#include "demo-server/demo_server.h"
 
-#include "catalog.h"
-#include "http_message.h"
+#include "common/catalog.h"
+#include "demo-server/http_message.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,18 +20,18 @@ QByteArray pathOf(const std::string& address) {
 }
 
 const QByteArray kPhotoPrefix = [] {
-    const QByteArray empty = pathOf(app::photoUrl("")); // .../images/products/T.jpg
+    const QByteArray empty = pathOf(contract::photoUrl("")); // .../images/products/T.jpg
     return empty.left(empty.size() - 4);
 }();
 const QByteArray kPhotoSuffix = ".jpg";
-const QByteArray kClickPath = pathOf(app::productLink(""));
+const QByteArray kClickPath = pathOf(contract::productLink(""));
 const QByteArray kSkuKey = "OSSKU=";
 const QByteArray kSearchKey = "PAGE=SEARCH";
 const QByteArray kKeywordKey = "KEYWORD=";
 // What follows the keyword in a search URL: "&CID=...".
 const QByteArray kSearchTail = [] {
     const QByteArray query =
-        QUrl(QString::fromStdString(app::searchUrl(""))).query(QUrl::FullyEncoded).toUtf8();
+        QUrl(QString::fromStdString(contract::searchUrl(""))).query(QUrl::FullyEncoded).toUtf8();
     return query.mid(query.indexOf(kKeywordKey) + kKeywordKey.size());
 }();
 
@@ -138,7 +138,7 @@ std::optional<DemoResponse> DemoServer::productPage(const HttpRequest& request) 
     // The SKU is the last value and is not escaped: all that follows the key.
     const QByteArray rawSku = query.mid(at + (at == 0 ? 0 : 1) + kSkuKey.size());
     const QString sku = QString::fromUtf8(QByteArray::fromPercentEncoding(rawSku));
-    const QString photoAddress = QString::fromStdString(app::photoUrl(sku.toStdString()));
+    const QString photoAddress = QString::fromStdString(contract::photoUrl(sku.toStdString()));
     const QString html =
         QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Product %1</title>"
                        "</head>\n<body><h1>Product %1</h1>\n<p><img src=\"%2\" alt=\"photo\"></p>\n"

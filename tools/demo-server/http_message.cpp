@@ -1,4 +1,4 @@
-#include "http_message.h"
+#include "demo-server/http_message.h"
 
 #include <QList>
 

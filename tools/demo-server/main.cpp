@@ -1,7 +1,7 @@
 // brovix-demo-server: serves the demo photos, product pages and search results on 127.0.0.1
 // for the fictional retailer hosts, which the caller maps to it.
 
-#include "demo_server.h"
+#include "demo-server/demo_server.h"
 
 #include <QCoreApplication>
 #include <QStringList>

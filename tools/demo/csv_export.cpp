@@ -1,6 +1,6 @@
-#include "csv_export.h"
+#include "demo/csv_export.h"
 
-#include "values.h"
+#include "catalog/values.h"
 
 #include <charconv>
 #include <cmath>

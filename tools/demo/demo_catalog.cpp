@@ -1,7 +1,7 @@
-#include "demo_catalog.h"
+#include "demo/demo_catalog.h"
 
-#include "catalog.h"
-#include "values.h"
+#include "common/catalog.h"
+#include "catalog/values.h"
 
 #include <array>
 #include <cstdint>
@@ -346,8 +346,8 @@ Table brand_table(const Brand& brand, std::size_t rows, std::uint64_t base, bool
         if (brand.table == "toshiba")
             row.push_back(money(price));
         row.emplace_back(std::move(description));
-        row.emplace_back(app::productLink(sku));
-        row.emplace_back(app::photoUrl(sku));
+        row.emplace_back(contract::productLink(sku));
+        row.emplace_back(contract::photoUrl(sku));
         table.rows.push_back(std::move(row));
     }
     return table;

@@ -1,9 +1,9 @@
 // brovix-demo: writes the demo catalog's CSV feeds, large synthetic feeds for
 // benchmarks, and one photo per demo product.
 
-#include "csv_export.h"
-#include "demo_catalog.h"
-#include "photo.h"
+#include "demo/csv_export.h"
+#include "demo/demo_catalog.h"
+#include "demo/photo.h"
 
 #include <charconv>
 #include <exception>

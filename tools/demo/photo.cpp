@@ -1,4 +1,4 @@
-#include "photo.h"
+#include "demo/photo.h"
 
 #include <cmath>
 #include <cstdint>

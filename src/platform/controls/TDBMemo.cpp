@@ -1,4 +1,4 @@
-#include "TDBMemo.h"
+#include "platform/controls/TDBMemo.h"
 
 #include <QScrollBar>
 

@@ -1,8 +1,8 @@
-#include "TDBNavigator.h"
+#include "platform/controls/TDBNavigator.h"
 
-#include "TApplication.h"
-#include "TDataSource.h"
-#include "nav_button.h"
+#include "platform/forms/TApplication.h"
+#include "platform/data/TDataSource.h"
+#include "platform/controls/nav_button.h"
 
 namespace brovix::platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repeat_timer.h"
+#include "platform/controls/repeat_timer.h"
 
 #include <QWidget>
 #include <array>

@@ -1,7 +1,7 @@
-#include "TDBRichEdit.h"
+#include "platform/controls/TDBRichEdit.h"
 
-#include "TDBMemo.h"
-#include "rtf_reader.h"
+#include "platform/controls/TDBMemo.h"
+#include "platform/rtf/rtf_reader.h"
 
 namespace brovix::platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field_binding.h"
+#include "platform/controls/field_binding.h"
 
 #include <QTextEdit>
 #include <string>

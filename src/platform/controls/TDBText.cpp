@@ -1,4 +1,4 @@
-#include "TDBText.h"
+#include "platform/controls/TDBText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

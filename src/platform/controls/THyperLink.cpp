@@ -1,8 +1,8 @@
-#include "THyperLink.h"
+#include "platform/controls/THyperLink.h"
 
-#include "TApplication.h"
-#include "hand_cursor.h"
-#include "shell_open.h"
+#include "platform/forms/TApplication.h"
+#include "platform/controls/hand_cursor.h"
+#include "platform/shell/shell_open.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "TWebBrowser.h"
+#include "platform/controls/TWebBrowser.h"
 
-#include "web_address.h"
+#include "platform/shell/web_address.h"
 
 #include <QWebEnginePage>
 #include <QWebEngineProfile>

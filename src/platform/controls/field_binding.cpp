@@ -1,6 +1,6 @@
-#include "field_binding.h"
+#include "platform/controls/field_binding.h"
 
-#include "TDataSource.h"
+#include "platform/data/TDataSource.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "hand_cursor.h"
+#include "platform/controls/hand_cursor.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "nav_button.h"
+#include "platform/controls/nav_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>

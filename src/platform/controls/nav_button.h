@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDBNavigator.h"
+#include "platform/controls/TDBNavigator.h"
 
 #include <QAbstractButton>
 

@@ -1,4 +1,4 @@
-#include "repeat_timer.h"
+#include "platform/controls/repeat_timer.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "vcl_font.h"
+#include "platform/controls/vcl_font.h"
 
 #include <QPalette>
 #include <QStringList>

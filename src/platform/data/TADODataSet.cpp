@@ -1,13 +1,13 @@
-#include "TADODataSet.h"
+#include "platform/data/TADODataSet.h"
 
-#include "TDataSource.h"
-#include "command_text.h"
-#include "data_error.h"
-#include "message_text.h"
-#include "open_catalog.h"
-#include "reader_protocol.h"
-#include "text_util.h"
-#include "value_format.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/command_text.h"
+#include "platform/data/data_error.h"
+#include "platform/data/message_text.h"
+#include "platform/data/open_catalog.h"
+#include "platform/data/reader_protocol.h"
+#include "platform/data/text_util.h"
+#include "platform/data/value_format.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "error_reporter.h"
-#include "odbc_config.h"
-#include "reader_client.h"
+#include "platform/data/error_reporter.h"
+#include "platform/data/odbc_config.h"
+#include "platform/data/reader_client.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "TDataSource.h"
+#include "platform/data/TDataSource.h"
 
 #include <algorithm>
 

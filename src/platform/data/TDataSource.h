@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TADODataSet.h"
+#include "platform/data/TADODataSet.h"
 
 #include <functional>
 #include <optional>

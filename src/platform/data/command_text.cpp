@@ -1,7 +1,7 @@
-#include "command_text.h"
+#include "platform/data/command_text.h"
 
-#include "data_error.h"
-#include "text_util.h"
+#include "platform/data/data_error.h"
+#include "platform/data/text_util.h"
 
 namespace brovix::data {
 namespace {

@@ -1,7 +1,7 @@
-#include "connection_string.h"
+#include "platform/data/connection_string.h"
 
-#include "data_error.h"
-#include "text_util.h"
+#include "platform/data/data_error.h"
+#include "platform/data/text_util.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "jet_header.h"
+#include "platform/data/jet_header.h"
 
-#include "rc4.h"
+#include "common/rc4.h"
 
 #include <array>
 #include <cerrno>

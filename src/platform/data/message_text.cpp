@@ -1,4 +1,4 @@
-#include "message_text.h"
+#include "platform/data/message_text.h"
 
 namespace brovix::data {
 
@@ -7,14 +7,6 @@ std::string trimLayerMessage(std::string_view message) {
     while (!message.empty() && std::string_view(" \t\r\n.").find(message.back()) != std::string_view::npos)
         message.remove_suffix(1);
     return std::string(message);
-}
-
-std::string errorBoxText(std::string_view message) {
-    std::string text(message);
-    // Compared as unsigned, as the byte order of an 8-bit text sorts it.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
-    return text;
 }
 
 } // namespace brovix::data

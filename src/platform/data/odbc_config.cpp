@@ -1,6 +1,6 @@
-#include "odbc_config.h"
+#include "platform/data/odbc_config.h"
 
-#include "data_error.h"
+#include "platform/data/data_error.h"
 
 #include <cerrno>
 #include <cstdlib>

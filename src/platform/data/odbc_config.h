@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection_string.h"
+#include "platform/data/connection_string.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "open_catalog.h"
+#include "platform/data/open_catalog.h"
 
-#include "connection_string.h"
-#include "data_error.h"
-#include "jet_header.h"
-#include "odbc_config.h"
-#include "wine_path.h"
+#include "platform/data/connection_string.h"
+#include "platform/data/data_error.h"
+#include "platform/data/jet_header.h"
+#include "platform/data/odbc_config.h"
+#include "platform/data/wine_path.h"
 
 namespace brovix::data {
 namespace {

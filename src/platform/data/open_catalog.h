@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader_client.h"
+#include "platform/data/reader_client.h"
 
 #include <cstdint>
 #include <string>

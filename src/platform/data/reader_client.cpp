@@ -1,6 +1,6 @@
-#include "reader_client.h"
+#include "platform/data/reader_client.h"
 
-#include "reader_protocol.h"
+#include "platform/data/reader_protocol.h"
 
 #include <cerrno>
 #include <csignal>

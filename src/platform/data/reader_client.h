@@ -1,6 +1,6 @@
 #pragma once
 
-#include "row_store.h"
+#include "platform/data/row_store.h"
 
 #include <chrono>
 #include <cstdint>

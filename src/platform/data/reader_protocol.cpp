@@ -1,4 +1,4 @@
-#include "reader_protocol.h"
+#include "platform/data/reader_protocol.h"
 
 #include <cerrno>
 #include <unistd.h>

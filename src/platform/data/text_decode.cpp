@@ -1,4 +1,4 @@
-#include "text_decode.h"
+#include "platform/data/text_decode.h"
 
 #include <array>
 

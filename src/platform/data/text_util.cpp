@@ -1,4 +1,4 @@
-#include "text_util.h"
+#include "platform/data/text_util.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "value_format.h"
+#include "platform/data/value_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "wine_path.h"
+#include "platform/data/wine_path.h"
 
-#include "data_error.h"
-#include "text_util.h"
+#include "platform/data/data_error.h"
+#include "platform/data/text_util.h"
 
 #include <cstdlib>
 #include <pwd.h>

@@ -1,6 +1,6 @@
-#include "application_error.h"
+#include "platform/dialogs/application_error.h"
 
-#include "message_text.h"
+#include "platform/dialogs/error_text.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -23,7 +23,7 @@ std::string applicationErrorText(std::string_view className, std::string_view mo
     text += " at ";
     text += hex;
     text += ".\n";
-    text += data::errorBoxText(message);
+    text += errorBoxText(message);
     return text;
 }
 

@@ -1,6 +1,6 @@
-#include "input_query.h"
+#include "platform/dialogs/input_query.h"
 
-#include "modal_box.h"
+#include "platform/dialogs/modal_box.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

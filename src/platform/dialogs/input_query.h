@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input_query_seam.h"
+#include "platform/dialogs/input_query_seam.h"
 
 #include <QDialog>
 #include <QString>

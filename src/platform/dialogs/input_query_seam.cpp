@@ -1,4 +1,4 @@
-#include "input_query_seam.h"
+#include "platform/dialogs/input_query_seam.h"
 
 #include <QCoreApplication>
 

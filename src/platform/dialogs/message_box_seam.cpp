@@ -1,4 +1,4 @@
-#include "message_box_seam.h"
+#include "platform/dialogs/message_box_seam.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "message_boxes.h"
+#include "platform/dialogs/message_boxes.h"
 
-#include "message_text.h"
-#include "modal_box.h"
+#include "platform/dialogs/error_text.h"
+#include "platform/dialogs/modal_box.h"
 
 #include <QPushButton>
 
@@ -127,7 +127,7 @@ MessageAnswer askConfirmation(const QString& text) {
 }
 
 void showErrorBox(const QString& applicationTitle, std::string_view message) {
-    run(MessageKind::Error, applicationTitle, fromUtf8(data::errorBoxText(message)));
+    run(MessageKind::Error, applicationTitle, fromUtf8(errorBoxText(message)));
 }
 
 void showApplicationError(std::string_view text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_box_seam.h"
+#include "platform/dialogs/message_box_seam.h"
 
 #include <QMessageBox>
 #include <QString>

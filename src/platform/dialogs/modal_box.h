@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_frame.h"
+#include "platform/forms/window_frame.h"
 
 #include <QShowEvent>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "TApplication.h"
+#include "platform/forms/TApplication.h"
 
-#include "TForm.h"
-#include "application_error.h"
-#include "message_boxes.h"
+#include "platform/forms/TForm.h"
+#include "platform/dialogs/application_error.h"
+#include "platform/dialogs/message_boxes.h"
 
 #include <QApplication>
 #include <cstdlib>

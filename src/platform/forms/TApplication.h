@@ -1,6 +1,6 @@
 #pragma once
 
-#include "named_mutex.h"
+#include "platform/windows/named_mutex.h"
 
 #include <QString>
 #include <array>

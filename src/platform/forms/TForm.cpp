@@ -1,7 +1,7 @@
-#include "TForm.h"
+#include "platform/forms/TForm.h"
 
-#include "TApplication.h"
-#include "window_frame.h"
+#include "platform/forms/TApplication.h"
+#include "platform/forms/window_frame.h"
 
 #include <QCloseEvent>
 

@@ -1,6 +1,6 @@
-#include "TTimer.h"
+#include "platform/forms/TTimer.h"
 
-#include "TApplication.h"
+#include "platform/forms/TApplication.h"
 
 namespace brovix::platform {
 

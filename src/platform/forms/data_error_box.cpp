@@ -1,6 +1,6 @@
-#include "data_error_box.h"
+#include "platform/forms/data_error_box.h"
 
-#include "TApplication.h"
+#include "platform/forms/TApplication.h"
 
 namespace brovix::platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "error_reporter.h"
+#include "platform/data/error_reporter.h"
 
 namespace brovix::platform {
 

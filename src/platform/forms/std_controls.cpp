@@ -1,6 +1,6 @@
-#include "std_controls.h"
+#include "platform/forms/std_controls.h"
 
-#include "TApplication.h"
+#include "platform/forms/TApplication.h"
 
 #include <QStyle>
 

@@ -1,4 +1,4 @@
-#include "rtf_builder.h"
+#include "platform/rtf/rtf_builder.h"
 
 namespace brovix::rtf {
 

@@ -1,4 +1,4 @@
-#include "rtf_codepage.h"
+#include "platform/rtf/rtf_codepage.h"
 
 #include <array>
 #include <cerrno>

@@ -1,9 +1,9 @@
-#include "rtf_reader.h"
+#include "platform/rtf/rtf_reader.h"
 
-#include "rtf_builder.h"
-#include "rtf_codepage.h"
-#include "rtf_state.h"
-#include "rtf_tokenizer.h"
+#include "platform/rtf/rtf_builder.h"
+#include "platform/rtf/rtf_codepage.h"
+#include "platform/rtf/rtf_state.h"
+#include "platform/rtf/rtf_tokenizer.h"
 
 #include <QColor>
 #include <QStringDecoder>

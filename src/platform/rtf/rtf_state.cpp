@@ -1,4 +1,4 @@
-#include "rtf_state.h"
+#include "platform/rtf/rtf_state.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "shell_open.h"
+#include "platform/shell/shell_open.h"
 
-#include "web_address.h"
+#include "platform/shell/web_address.h"
 
 #include <cerrno>
 #include <csignal>

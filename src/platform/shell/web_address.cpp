@@ -1,4 +1,4 @@
-#include "web_address.h"
+#include "platform/shell/web_address.h"
 
 namespace brovix::shell {
 namespace {

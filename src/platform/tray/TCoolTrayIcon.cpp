@@ -1,7 +1,7 @@
-#include "TCoolTrayIcon.h"
+#include "platform/tray/TCoolTrayIcon.h"
 
-#include "TApplication.h"
-#include "TForm.h"
+#include "platform/forms/TApplication.h"
+#include "platform/forms/TForm.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "TPopupMenu.h"
+#include "platform/tray/TPopupMenu.h"
 
-#include "TApplication.h"
+#include "platform/forms/TApplication.h"
 
 namespace brovix::platform {
 

@@ -1,4 +1,4 @@
-#include "com.h"
+#include "platform/windows/com.h"
 
 namespace brovix::win {
 

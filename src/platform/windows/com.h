@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win_types.h"
+#include "platform/windows/win_types.h"
 
 namespace brovix::win {
 

@@ -1,4 +1,4 @@
-#include "lock_directory.h"
+#include "platform/windows/lock_directory.h"
 
 #include <cerrno>
 #include <cstdio>

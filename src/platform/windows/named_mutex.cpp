@@ -1,4 +1,4 @@
-#include "named_mutex.h"
+#include "platform/windows/named_mutex.h"
 
 #include <cerrno>
 #include <chrono>

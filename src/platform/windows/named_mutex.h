@@ -1,8 +1,8 @@
 #pragma once
 
-#include "lock_directory.h"
-#include "unique_fd.h"
-#include "win_types.h"
+#include "platform/windows/lock_directory.h"
+#include "platform/windows/unique_fd.h"
+#include "platform/windows/win_types.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 // The link label (click at the release inside, colours, cursor, size), the
 // web view placeholder and the mapping of the layouts' fonts.
-#include "hand_cursor.h"
-#include "THyperLink.h"
-#include "TWebBrowser.h"
-#include "vcl_font.h"
+#include "platform/controls/hand_cursor.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
+#include "platform/controls/vcl_font.h"
 
 #include <QFontInfo>
 #include <QLineEdit>

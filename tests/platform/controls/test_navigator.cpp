@@ -2,12 +2,12 @@
 // driven through its real buttons: which buttons are enabled, the move
 // before the click event, the Tab order, and the repetition of a held
 // Prior or Next on a clock the test advances itself.
-#include "TADODataSet.h"
-#include "TApplication.h"
-#include "TDBNavigator.h"
-#include "TDBText.h"
-#include "TDataSource.h"
-#include "catalog_fixture.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/forms/TApplication.h"
+#include "platform/controls/TDBNavigator.h"
+#include "platform/controls/TDBText.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/catalog_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

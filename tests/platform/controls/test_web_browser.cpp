@@ -1,9 +1,9 @@
 // The web view: which addresses it takes and how it hands them on, that it
 // makes its web engine view only when first told to load something, and
 // what it asks the (local) web for.
-#include "TApplication.h"
-#include "TWebBrowser.h"
-#include "web_test_support.h"
+#include "platform/forms/TApplication.h"
+#include "platform/controls/TWebBrowser.h"
+#include "platform/shell/web_test_support.h"
 
 #include <QSignalSpy>
 #include <QTest>

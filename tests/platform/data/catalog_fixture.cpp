@@ -1,6 +1,6 @@
-#include "catalog_fixture.h"
+#include "platform/data/catalog_fixture.h"
 
-#include "jet4_writer.h"
+#include "catalog/jet4_writer.h"
 
 #include <cstdlib>
 #include <fstream>

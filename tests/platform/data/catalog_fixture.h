@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalog.h"
-#include "catalog_types.h"
-#include "error_reporter.h"
+#include "common/catalog.h"
+#include "catalog/catalog_types.h"
+#include "platform/data/error_reporter.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -12,7 +12,7 @@
 namespace brovix::test {
 
 /// The program's catalog connection string, character for character.
-inline const std::string kCatalogConnectionString{app::kCatalogConnectionString};
+inline const std::string kCatalogConnectionString{contract::kCatalogConnectionString};
 inline constexpr const char* kCatalogPassword = "dumelo58";
 
 /// A private home for one test: HOME, WINEPREFIX (HOME/.wine), ODBCINI and

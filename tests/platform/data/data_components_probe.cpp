@@ -1,7 +1,7 @@
 // Test helper: constructs one data set with the installed components and
 // reports the outcome the way start-up would meet it.
-#include "TADODataSet.h"
-#include "data_error.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/data/data_error.h"
 
 #include <cstdio>
 

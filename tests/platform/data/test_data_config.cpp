@@ -1,9 +1,9 @@
 // Where the data sets look: Windows paths mapped into the Wine prefix, and
 // the ODBC data source in odbc.ini through unixODBC's odbcinst library.
-#include "catalog_fixture.h"
-#include "data_error.h"
-#include "odbc_config.h"
-#include "wine_path.h"
+#include "platform/data/catalog_fixture.h"
+#include "platform/data/data_error.h"
+#include "platform/data/odbc_config.h"
+#include "platform/data/wine_path.h"
 
 #include <QTest>
 #include <filesystem>

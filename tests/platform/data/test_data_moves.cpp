@@ -1,8 +1,8 @@
 // The record moves and the two flags, on catalogs written for the test, and
 // what the bound controls and navigators are told.
-#include "TADODataSet.h"
-#include "TDataSource.h"
-#include "catalog_fixture.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/catalog_fixture.h"
 
 #include <QTest>
 

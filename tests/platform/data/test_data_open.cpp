@@ -1,9 +1,9 @@
 // Opening data sets on catalogs written for the test: what is read, and every
 // way an open fails with the message the user sees.
-#include "TADODataSet.h"
-#include "TDataSource.h"
-#include "catalog_fixture.h"
-#include "data_error.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/catalog_fixture.h"
+#include "platform/data/data_error.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,12 +1,13 @@
 // Pure text rules of the data layer: connection strings, command texts,
 // error-box texts, value forms, stored text decoding.
-#include "command_text.h"
-#include "connection_string.h"
-#include "data_error.h"
-#include "message_text.h"
-#include "text_decode.h"
-#include "text_util.h"
-#include "value_format.h"
+#include "platform/data/command_text.h"
+#include "platform/data/connection_string.h"
+#include "platform/data/data_error.h"
+#include "platform/data/message_text.h"
+#include "platform/data/text_decode.h"
+#include "platform/data/text_util.h"
+#include "platform/data/value_format.h"
+#include "platform/dialogs/error_text.h"
 
 #include <QTest>
 
@@ -217,9 +218,9 @@ private slots:
         QFETCH(QString, box);
         const std::string trimmed = trimLayerMessage(message.toStdString());
         QCOMPARE(q(trimmed), layer);
-        QCOMPARE(q(errorBoxText(trimmed)), box);
+        QCOMPARE(q(brovix::dialogs::errorBoxText(trimmed)), box);
     }
-    void errorBoxKeepsBlankEndedText() { QCOMPARE(q(errorBoxText("a ")), QString("a ")); }
+    void errorBoxKeepsBlankEndedText() { QCOMPARE(q(brovix::dialogs::errorBoxText("a ")), QString("a ")); }
 
     void currency_data() {
         QTest::addColumn<qlonglong>("stored");

@@ -1,7 +1,7 @@
 // The input query: how it looks, the field's limit of 255 bytes of UTF-8,
 // and how each way of closing it answers, on the real dialog and through the
 // test seam.
-#include "input_query.h"
+#include "platform/dialogs/input_query.h"
 
 #include <QApplication>
 #include <QLabel>

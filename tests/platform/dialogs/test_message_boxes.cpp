@@ -1,5 +1,5 @@
-#include "application_error.h"
-#include "message_boxes.h"
+#include "platform/dialogs/application_error.h"
+#include "platform/dialogs/message_boxes.h"
 
 #include <QApplication>
 #include <QLabel>

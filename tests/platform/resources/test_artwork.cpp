@@ -1,4 +1,4 @@
-#include "brovix_resources.h"
+#include "resources/brovix_resources.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "rtf_reader.h"
+#include "platform/rtf/rtf_reader.h"
 
 #include <QTest>
 #include <QTextBlock>

@@ -1,8 +1,8 @@
 // What counts as a web address, and the shell's "open": the address reaches
 // the opener as one untouched argument, and nothing else reaches it at all.
-#include "shell_open.h"
-#include "web_address.h"
-#include "web_test_support.h"
+#include "platform/shell/shell_open.h"
+#include "platform/shell/web_address.h"
+#include "platform/shell/web_test_support.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "web_test_support.h"
+#include "platform/shell/web_test_support.h"
 
-#include "shell_open.h"
+#include "platform/shell/shell_open.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

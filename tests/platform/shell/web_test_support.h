@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demo_server.h"
+#include "demo-server/demo_server.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "com.h"
-#include "named_mutex.h"
-#include "process_helpers.h"
+#include "platform/windows/com.h"
+#include "platform/windows/named_mutex.h"
+#include "platform/windows/process_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "catalog_readers.h"
+#include "tools/catalog/catalog_readers.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "expected_values.h"
+#include "tools/catalog/expected_values.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "jet4_writer_cases.h"
+#include "tools/catalog/jet4_writer_cases.h"
 
 #include <QString>
 #include <QStringList>

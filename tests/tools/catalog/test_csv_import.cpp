@@ -1,8 +1,8 @@
 // Turning CSV feeds into tables: value parsing per column type, RFC 4180
 // quoting, NULL against empty text, and errors that name file, line, column.
 
-#include "csv_import.h"
-#include "values.h"
+#include "catalog/csv_import.h"
+#include "catalog/values.h"
 
 #include <QTemporaryDir>
 #include <QTest>

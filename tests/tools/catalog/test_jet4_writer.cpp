@@ -1,10 +1,10 @@
-#include "catalog_readers.h"
-#include "demo_catalog.h"
-#include "expected_values.h"
-#include "jet4_header.h"
-#include "rc4.h"
-#include "jet4_writer.h"
-#include "jet4_writer_cases.h"
+#include "tools/catalog/catalog_readers.h"
+#include "demo/demo_catalog.h"
+#include "tools/catalog/expected_values.h"
+#include "catalog/jet4_header.h"
+#include "common/rc4.h"
+#include "catalog/jet4_writer.h"
+#include "tools/catalog/jet4_writer_cases.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The demo server's pages at the click endpoint: a search URL gets the
 // results page naming its keyword, a product link the product page, even
 // when the unescaped keyword or SKU holds the other one's key.
-#include "catalog.h"
-#include "demo_server.h"
+#include "common/catalog.h"
+#include "demo-server/demo_server.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -48,26 +48,26 @@ private slots:
     void clickEndpointPages_data() {
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("heading");
-        QTest::newRow("search") << targetOf(app::searchUrl("shoes"))
+        QTest::newRow("search") << targetOf(contract::searchUrl("shoes"))
                                 << QByteArray("<h1>Search results for &ldquo;shoes&rdquo;</h1>");
         QTest::newRow("search, blanks, ampersand and markup")
-            << targetOf(app::searchUrl("red & <b>blue</b>"))
+            << targetOf(contract::searchUrl("red & <b>blue</b>"))
             << QByteArray("<h1>Search results for &ldquo;red &amp; &lt;b&gt;blue&lt;/b&gt;&rdquo;</h1>");
         QTest::newRow("search, empty keyword")
-            << targetOf(app::searchUrl("")) << QByteArray("<h1>Search results for &ldquo;&rdquo;</h1>");
+            << targetOf(contract::searchUrl("")) << QByteArray("<h1>Search results for &ldquo;&rdquo;</h1>");
         QTest::newRow("search, non-ASCII")
-            << targetOf(app::searchUrl("caf\xc3\xa9"))
+            << targetOf(contract::searchUrl("caf\xc3\xa9"))
             << QByteArray("<h1>Search results for &ldquo;caf\xc3\xa9&rdquo;</h1>");
         QTest::newRow("search for a SKU key")
-            << targetOf(app::searchUrl("x&OSSKU=1"))
+            << targetOf(contract::searchUrl("x&OSSKU=1"))
             << QByteArray("<h1>Search results for &ldquo;x&amp;OSSKU=1&rdquo;</h1>");
         QTest::newRow("search, the tail inside the keyword")
-            << targetOf(app::searchUrl("a&CID=92607&FP=F&Go=Go"))
+            << targetOf(contract::searchUrl("a&CID=92607&FP=F&Go=Go"))
             << QByteArray("<h1>Search results for &ldquo;a&amp;CID=92607&amp;FP=F&amp;Go=Go&rdquo;</h1>");
-        QTest::newRow("product") << targetOf(app::productLink("1000013"))
+        QTest::newRow("product") << targetOf(contract::productLink("1000013"))
                                  << QByteArray("<h1>Product 1000013</h1>");
         QTest::newRow("product with a search key in its SKU")
-            << targetOf(app::productLink("7&PAGE=SEARCH&KEYWORD=z"))
+            << targetOf(contract::productLink("7&PAGE=SEARCH&KEYWORD=z"))
             << QByteArray("<h1>Product 7&amp;PAGE=SEARCH&amp;KEYWORD=z</h1>");
         QTest::newRow("a value that only starts like the key")
             << QByteArray("/fs-bin/statform?PAGE=SEARCHING") << QByteArray();

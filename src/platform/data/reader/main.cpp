@@ -2,8 +2,8 @@
 // streams its rows back over file descriptor 3 (see reader_protocol.h). It
 // runs as a process of its own so that a damaged file that crashes the
 // parser costs one data set, not the program.
-#include "reader_protocol.h"
-#include "table_reader.h"
+#include "platform/data/reader_protocol.h"
+#include "platform/data/reader/table_reader.h"
 
 #include <cerrno>
 #include <fcntl.h>

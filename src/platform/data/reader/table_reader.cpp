@@ -1,9 +1,9 @@
-#include "table_reader.h"
+#include "platform/data/reader/table_reader.h"
 
-#include "reader_protocol.h"
-#include "text_decode.h"
-#include "text_util.h"
-#include "value_format.h"
+#include "platform/data/reader_protocol.h"
+#include "platform/data/text_decode.h"
+#include "platform/data/text_util.h"
+#include "platform/data/value_format.h"
 
 // glib first: libmdb's header uses its types without including it.
 #include <bit>

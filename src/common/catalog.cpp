@@ -1,6 +1,6 @@
-#include "catalog.h"
+#include "common/catalog.h"
 
-namespace brovix::app {
+namespace brovix::contract {
 namespace {
 
 constexpr std::string_view kAffiliateId = "Mz7q*Rb2nX4";
@@ -29,4 +29,4 @@ std::string searchUrl(std::string_view keyword) {
                    "&offerid=57189&bnid=154&subid=&PAGE=SEARCH&KEYWORD=", keyword, "&CID=92607&FP=F&Go=Go"});
 }
 
-} // namespace brovix::app
+} // namespace brovix::contract

@@ -1,10 +1,10 @@
 // The address templates and the fixed connection string.
 
-#include "catalog.h"
+#include "common/catalog.h"
 
 #include <QTest>
 
-using namespace brovix::app;
+using namespace brovix::contract;
 
 class TestCatalog : public QObject {
     Q_OBJECT

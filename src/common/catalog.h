@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brovix::app {
+namespace brovix::contract {
 
 /// The one connection string every data set of the program uses, character
 /// for character: the database path and credentials are fixed here and
@@ -43,4 +43,4 @@ std::string photoUrl(std::string_view sku);
 /// The retailer's search results for a keyword, through the click endpoint.
 std::string searchUrl(std::string_view keyword);
 
-} // namespace brovix::app
+} // namespace brovix::contract
