@@ -2,7 +2,6 @@
 
 #include "platform/shell/shell_open.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -47,13 +46,7 @@ void FakeOpener::clear() {
 }
 
 bool FakeOpener::waitForCalls(int count, int timeoutMs) const {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (opened().size() < count) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor([&] { return opened().size() >= count; }, timeoutMs);
 }
 
 LocalWeb::LocalWeb() : m_server(std::make_unique<demo::DemoServer>(m_photos.path(), QString())) {
@@ -65,13 +58,7 @@ LocalWeb::LocalWeb() : m_server(std::make_unique<demo::DemoServer>(m_photos.path
 LocalWeb::~LocalWeb() = default;
 
 bool LocalWeb::waitForRequest(const QByteArray& target, int timeoutMs) const {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!m_server->requests().contains(target)) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor([&] { return m_server->requests().contains(target); }, timeoutMs);
 }
 
 void LocalWeb::addPhoto(const QString& sku) const {
