@@ -36,21 +36,13 @@ install(FILES ${PROJECT_BINARY_DIR}/generated/${_app_id}.metainfo.xml DESTINATIO
 
 # Manual pages, installed compressed. The glob is checked again at build time,
 # so a page added to resources/man is picked up without a manual reconfigure.
-find_program(BROVIX_GZIP gzip REQUIRED)
+include(Gzip)
 file(GLOB _man_pages CONFIGURE_DEPENDS ${_resources}/man/*.1)
 set(_man_outputs)
 foreach(page IN LISTS _man_pages)
     cmake_path(GET page FILENAME _name)
-    set(_out ${PROJECT_BINARY_DIR}/man/${_name}.gz)
-    add_custom_command(
-        OUTPUT ${_out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-        COMMAND ${CMAKE_COMMAND} -DGZIP=${BROVIX_GZIP} -DINPUT=${page} -DOUTPUT=${_out}
-                -P ${CMAKE_CURRENT_LIST_DIR}/GzipFile.cmake
-        DEPENDS ${page} ${CMAKE_CURRENT_LIST_DIR}/GzipFile.cmake
-        COMMENT "Compressing the manual page ${_name}"
-        VERBATIM)
-    list(APPEND _man_outputs ${_out})
+    brovix_gzip(${page} ${PROJECT_BINARY_DIR}/man/${_name}.gz)
+    list(APPEND _man_outputs ${PROJECT_BINARY_DIR}/man/${_name}.gz)
 endforeach()
 add_custom_target(brovix-man-pages ALL DEPENDS ${_man_outputs})
 install(FILES ${_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -8,19 +8,14 @@
 include(GNUInstallDirs)
 
 # Debian wants a copyright file and a gzip'ed changelog in the doc folder.
-# gzip -n keeps the name and time stamp out, so the package is reproducible.
 # They are Debian's, not the program's: cpack adds them to the package's
 # staging tree (DebianDocs.cmake), and `cmake --install` leaves them out.
+# cpack builds every target first, so the compressed changelog is there.
+include(Gzip)
 set(BROVIX_DEBIAN_DIR ${CMAKE_SOURCE_DIR}/resources/debian)
 set(BROVIX_DEBIAN_BUILD_DIR ${CMAKE_BINARY_DIR}/debian)
-configure_file(${BROVIX_DEBIAN_DIR}/changelog ${BROVIX_DEBIAN_BUILD_DIR}/changelog.Debian COPYONLY)
-execute_process(
-    COMMAND gzip -9 -n -c ${BROVIX_DEBIAN_BUILD_DIR}/changelog.Debian
-    OUTPUT_FILE ${BROVIX_DEBIAN_BUILD_DIR}/changelog.Debian.gz
-    RESULT_VARIABLE brovix_gzip_result)
-if(NOT brovix_gzip_result EQUAL 0)
-    message(FATAL_ERROR "Could not compress the Debian changelog: ${brovix_gzip_result}")
-endif()
+brovix_gzip(${BROVIX_DEBIAN_DIR}/changelog ${BROVIX_DEBIAN_BUILD_DIR}/changelog.Debian.gz)
+add_custom_target(brovix-debian-docs ALL DEPENDS ${BROVIX_DEBIAN_BUILD_DIR}/changelog.Debian.gz)
 set(CPACK_BROVIX_DEBIAN_DOCS ${BROVIX_DEBIAN_DIR}/copyright ${BROVIX_DEBIAN_BUILD_DIR}/changelog.Debian.gz)
 set(CPACK_BROVIX_DEBIAN_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/brovix)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianDocs.cmake)
