@@ -34,14 +34,17 @@ configure_file(${_resources}/metainfo/${_app_id}.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/generated/${_app_id}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/generated/${_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Manual pages, installed compressed. The glob is checked again at build time,
-# so a page added to resources/man is picked up without a manual reconfigure.
+# Manual pages, installed compressed. They carry the release's version and
+# date from the project (resources/man/*.1.in). The glob is checked again at
+# build time, so a page added to resources/man is picked up without a manual
+# reconfigure.
 include(Gzip)
-file(GLOB _man_pages CONFIGURE_DEPENDS ${_resources}/man/*.1)
+file(GLOB _man_pages CONFIGURE_DEPENDS ${_resources}/man/*.1.in)
 set(_man_outputs)
 foreach(page IN LISTS _man_pages)
-    cmake_path(GET page FILENAME _name)
-    brovix_gzip(${page} ${PROJECT_BINARY_DIR}/man/${_name}.gz)
+    cmake_path(GET page STEM LAST_ONLY _name)
+    configure_file(${page} ${PROJECT_BINARY_DIR}/man/${_name} @ONLY)
+    brovix_gzip(${PROJECT_BINARY_DIR}/man/${_name} ${PROJECT_BINARY_DIR}/man/${_name}.gz)
     list(APPEND _man_outputs ${PROJECT_BINARY_DIR}/man/${_name}.gz)
 endforeach()
 add_custom_target(brovix-man-pages ALL DEPENDS ${_man_outputs})

@@ -10,7 +10,9 @@ include(GNUInstallDirs)
 # Debian wants a copyright file and a gzip'ed changelog in the doc folder.
 # They are Debian's, not the program's: cpack adds them to the package's
 # staging tree (DebianDocs.cmake), and `cmake --install` leaves them out.
-# cpack builds every target first, so the compressed changelog is there.
+# cpack builds every target first, so the compressed changelog is there. The
+# changelog is the package's history, each entry with its own version: the
+# packaging test checks that its newest entry is this release.
 include(Gzip)
 set(BROVIX_DEBIAN_DIR ${CMAKE_SOURCE_DIR}/resources/debian)
 set(BROVIX_DEBIAN_BUILD_DIR ${CMAKE_BINARY_DIR}/debian)

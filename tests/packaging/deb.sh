@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# deb.sh <build dir> <expected version>
+# deb.sh <build dir> <expected version> <release date, YYYY-MM-DD>
 # Builds the Debian package from the build tree into a temporary folder and
-# checks its control data, its maintainer scripts, its contents and lintian's
-# verdict. Nothing is installed on this machine.
+# checks its control data, its changelog, its maintainer scripts, its contents
+# and lintian's verdict. Nothing is installed on this machine.
 set -euo pipefail
 
 build=$1
 version=$2
+release_date=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,6 +35,17 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Architecture) == "$arch" ]] || fail "Architecture is '$(field Architecture)'"
 [[ $(field Maintainer) == "Brovix developers <packages@brovix.example>" ]] ||
     fail "Maintainer is '$(field Maintainer)'"
+
+# The changelog is written by hand, entry by entry: its newest entry must be
+# this release, with the version and the date the build has.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/brovix/changelog.Debian.gz | gzip -cd >"$work/changelog" ||
+    fail "the package has no readable changelog.Debian.gz"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[[ $changelog_version == "${version}-1" ]] ||
+    fail "the changelog's newest entry is $changelog_version, expected ${version}-1 (resources/debian/changelog)"
+changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)
+[[ $changelog_date == "$release_date" ]] ||
+    fail "the changelog's newest entry is dated $changelog_date, expected $release_date (resources/debian/changelog)"
 
 # Depends: the package names, without versions or alternatives' operators.
 mapfile -t depends < <(field Depends | tr ',|' '\n' | awk 'NF { print $1 }' | sort -u)

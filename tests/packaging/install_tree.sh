@@ -47,8 +47,9 @@ for size in "${sizes[@]}"; do
 done
 # Every manual page of the sources, compressed; brovix.1 in any case.
 man_pages=("$MANDIR/man1/brovix.1.gz")
-for page in "$source_dir"/resources/man/*.1; do
-  [[ $(basename "$page") == brovix.1 ]] || man_pages+=("$MANDIR/man1/$(basename "$page").gz")
+for page in "$source_dir"/resources/man/*.1.in; do
+  name=$(basename "$page" .in)
+  [[ $name == brovix.1 ]] || man_pages+=("$MANDIR/man1/$name.gz")
 done
 expected+=("${man_pages[@]}")
 
@@ -127,6 +128,7 @@ grep -q '<svg' "$prefix/$DATADIR/icons/hicolor/scalable/apps/$app_id.svg" || fai
 for page in "${man_pages[@]}"; do
   [[ -f "$prefix/$page" ]] || continue
   gzip -cd "$prefix/$page" | grep -q '^\.TH ' || fail "$page is not a compressed manual page"
+  ! gzip -cd "$prefix/$page" | grep -E '@[A-Z_]+@' || fail "$page has a value the build did not fill in"
   out=$(MANWIDTH=80 man --warnings -l -Tutf8 "$prefix/$page" 2>&1 >/dev/null)
   [[ -z "$out" ]] || fail "man $page: $out"
 done
