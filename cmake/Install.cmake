@@ -20,8 +20,8 @@ install(FILES ${_resources}/screenshots/main-window.png DESTINATION ${_data_dir}
 # Desktop integration: the menu entry, the icon theme's icons (drawn at build
 # time by brovix-artwork) and the software-centre description.
 install(FILES ${_resources}/desktop/${_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 16 24 32 48 64 128 256)
-    install(FILES ${CMAKE_BINARY_DIR}/tools/artwork/brovix/icon-${size}.png
+foreach(size IN LISTS BROVIX_ICON_SIZES)
+    install(FILES ${BROVIX_ARTWORK_DIR}/icon-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${_app_id}.png)
 endforeach()

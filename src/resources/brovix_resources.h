@@ -11,8 +11,9 @@ inline constexpr const char* kSplashPicture = ":/brovix/splash.jpg";
 /// The scalable program icon.
 inline constexpr const char* kIconSvg = ":/brovix/icon.svg";
 
-/// The pixel sizes the program icon is drawn at.
-inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+/// The pixel sizes the program icon is drawn at: BROVIX_ICON_SIZES, given by
+/// the build, which draws the icon at those sizes.
+inline constexpr int kIconSizes[] = {BROVIX_ICON_SIZES};
 
 /// ":/brovix/icon-<size>.png" for one of kIconSizes.
 QString iconPath(int size);

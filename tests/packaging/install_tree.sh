@@ -8,7 +8,8 @@
 #   install_tree.sh BUILD_DIR SOURCE_DIR
 # Environment (from CMake): BINDIR LIBEXECDIR DATADIR MANDIR (install folders),
 # READER_DIR (the reader's folder relative to BINDIR), FILE_VERSION,
-# PRODUCT_VERSION, FILE_DESCRIPTION.
+# PRODUCT_VERSION, FILE_DESCRIPTION, ICON_SIZES (the icon's pixel sizes, by
+# spaces).
 set -u -o pipefail
 
 build=$(cd "${1:?usage: $0 BUILD_DIR SOURCE_DIR}" && pwd)
@@ -41,7 +42,8 @@ expected=(
   "$DATADIR/metainfo/$app_id.metainfo.xml"
   "$DATADIR/icons/hicolor/scalable/apps/$app_id.svg"
 )
-sizes=(16 24 32 48 64 128 256)
+read -ra sizes <<<"$ICON_SIZES"
+((${#sizes[@]} > 0)) || fail "no icon sizes given"
 for size in "${sizes[@]}"; do
   expected+=("$DATADIR/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done

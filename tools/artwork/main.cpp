@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+// The sizes the build installs and the program loads (BROVIX_ICON_SIZES in CMake).
+constexpr std::array kIconSizes{BROVIX_ICON_SIZES};
 
 QString loadFont(const QString& file) {
     const int id = QFontDatabase::addApplicationFont(file);
