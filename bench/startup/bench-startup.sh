@@ -12,10 +12,8 @@ source "$root/scripts/xsession.sh"
 work=$(mktemp -d)
 trap 'xsession_stop; rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" WINEPREFIX="$work/home/.wine" ODBCINI="$work/odbc.ini"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WINEPREFIX/drive_c/Program Files/Kelvaro"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-printf '[MS Access Database]\nDriver=MDBTools\n' >"$ODBCINI"
-catalog="$WINEPREFIX/drive_c/Program Files/Kelvaro/tesk.mdb"
 
 "$build/bin/brovix-demo" synth "$work/synth" "$rows"
 "$build/bin/brovix-catalog" build --password dumelo58 "$work/synth.mdb" "$work/synth" >/dev/null
@@ -25,7 +23,8 @@ now() { date +%s.%N; }
 
 # Seconds from start until the main window is mapped; the program is then closed.
 startup() {
-  cp "$1" "$catalog"
+  # The catalog where the program reads it and its data source, as a user sets them up.
+  "$build/bin/brovix-catalog" install --force "$1" >/dev/null
   local start end id pid
   start=$(now)
   "$build/bin/brovix" >/dev/null 2>&1 &

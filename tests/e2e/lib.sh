@@ -219,17 +219,19 @@ e2e_describe_windows() {
 
 # --- the program -------------------------------------------------------------
 
-# e2e_install_catalog [FILE]: the data source "MS Access Database" in the user's
-# odbc.ini (the system's with --bare-home) and FILE (default: the demo catalog)
-# at C:\Program Files\Kelvaro\tesk.mdb.
+# e2e_install_catalog [FILE]: FILE (default: the demo catalog) put at
+# C:\Program Files\Kelvaro\tesk.mdb and the data source "MS Access Database"
+# registered, by `brovix-catalog install` as a user does it. With --bare-home
+# the data source goes into the system odbc.ini first: the tool writes only the
+# user's odbc.ini, which must not exist there, and keeps a system one it finds.
 e2e_install_catalog() {
-  local file=${1:-$E2E_DEMO_CATALOG} template="$E2E_TMP/dsn.template"
-  printf '[MS Access Database]\nDescription=Brovix product catalog\nDriver=MDBTools\n' >"$template"
-  local where=-h
-  [[ -e "$ODBCINI" ]] || where=-l
-  odbcinst -i -s "$where" -f "$template" >/dev/null || e2e_fail "could not register the ODBC data source"
-  mkdir -p "$WINEPREFIX/drive_c/Program Files/Kelvaro"
-  cp "$file" "$WINEPREFIX/drive_c/Program Files/Kelvaro/tesk.mdb"
+  local file=${1:-$E2E_DEMO_CATALOG} out="$E2E_TMP/catalog-install.out"
+  if [[ ! -e "$ODBCINI" ]]; then
+    printf '[MS Access Database]\nDescription=Brovix product catalog\nDriver=MDBTools\n' >"$E2E_TMP/dsn.template"
+    odbcinst -i -s -l -f "$E2E_TMP/dsn.template" >/dev/null || e2e_fail "could not register the ODBC data source"
+  fi
+  "$E2E_BUILD/bin/brovix-catalog" install "$file" >"$out" 2>&1 ||
+    e2e_fail "brovix-catalog install $file: $(cat "$out")"
 }
 
 # e2e_start [COMMAND...]: starts Brovix (or COMMAND) in the background; sets
