@@ -1,6 +1,7 @@
 #include "platform/data/jet_header.h"
 
 #include "common/rc4.h"
+#include "common/unique_fd.h"
 
 #include <array>
 #include <cerrno>
@@ -133,25 +134,21 @@ FileCheck checkCatalogFile(const std::filesystem::path& file, std::string_view p
     if (!S_ISREG(st.st_mode))
         return {FileProblem::NotJet, {}};
 
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
         return {FileProblem::Unreadable, std::strerror(errno)};
     std::vector<std::byte> page(4096);
     std::size_t got = 0;
     while (got < page.size()) {
-        const ssize_t n = ::read(fd, page.data() + got, page.size() - got);
+        const ssize_t n = ::read(fd.get(), page.data() + got, page.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return {FileProblem::Unreadable, std::strerror(err)};
-        }
+        if (n < 0)
+            return {FileProblem::Unreadable, std::strerror(errno)};
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     page.resize(got);
 
     // The signature alone decides whether this is a Jet file at all; only

@@ -1,5 +1,6 @@
 #include "platform/shell/shell_open.h"
 
+#include "common/unique_fd.h"
 #include "platform/shell/web_address.h"
 
 #include <cerrno>
@@ -80,17 +81,17 @@ ShellOpenResult ShellOpen(std::string_view address) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return {Status::StartFailed, "Cannot start " + program + ": " + std::strerror(errno)};
+    UniqueFd readEnd(pipeEnds[0]);
+    UniqueFd writeEnd(pipeEnds[1]);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(pipeEnds[0]);
-        runDetached(program.c_str(), argv, pipeEnds[1]);
+        readEnd.reset();
+        runDetached(program.c_str(), argv, writeEnd.get());
     }
     const int forkError = errno;
-    ::close(pipeEnds[1]);
-    if (child < 0) {
-        ::close(pipeEnds[0]);
+    writeEnd.reset();
+    if (child < 0)
         return {Status::StartFailed, "Cannot start " + program + ": " + std::strerror(forkError)};
-    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -99,9 +100,8 @@ ShellOpenResult ShellOpen(std::string_view address) {
     int execError = 0;
     ssize_t got = 0;
     do {
-        got = ::read(pipeEnds[0], &execError, sizeof execError);
+        got = ::read(readEnd.get(), &execError, sizeof execError);
     } while (got < 0 && errno == EINTR);
-    ::close(pipeEnds[0]);
     if (got == sizeof execError)
         return {Status::StartFailed, "Cannot start " + program + ": " + std::strerror(execError)};
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)

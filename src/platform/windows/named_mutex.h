@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/unique_fd.h"
 #include "platform/windows/lock_directory.h"
-#include "platform/windows/unique_fd.h"
 #include "platform/windows/win_types.h"
 
 #include <string>
