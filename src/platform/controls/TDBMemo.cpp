@@ -20,7 +20,7 @@ TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TDBMemo::Bind(data::TDataSource* source, std::string_view field) {
     m_binding.bind(source, controlName(*this, "TDBMemo"), field,
-                   [this] { setPlainText(unixLineEnds(qText(m_binding.displayText()))); });
+                   [this] { setPlainText(unixLineEnds(QString::fromUtf8(m_binding.displayText()))); });
 }
 
 } // namespace brovix::platform

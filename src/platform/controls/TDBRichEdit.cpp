@@ -24,7 +24,7 @@ void TDBRichEdit::showValue() {
     if (rtf::looks_like_rtf(value)) {
         rtf::read_rtf(value, doc);
     } else {
-        doc.setPlainText(unixLineEnds(qText(value)));
+        doc.setPlainText(unixLineEnds(QString::fromUtf8(value)));
     }
     moveCursor(QTextCursor::Start); // a new record is read from its top
 }

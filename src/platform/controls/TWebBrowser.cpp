@@ -36,7 +36,7 @@ QUrl webViewUrl(std::string_view address) {
     if (!shell::isWebAddress(address))
         throw NavigateError("The web view does not load " + quoted(address) +
                             ": only http and https addresses are shown");
-    const QUrl url(QString::fromUtf8(address.data(), qsizetype(address.size())), QUrl::TolerantMode);
+    const QUrl url(QString::fromUtf8(address), QUrl::TolerantMode);
     if (!shell::isWebAddress(url.scheme().toStdString() + ":"))
         throw NavigateError("The web view does not load " + quoted(address) +
                             ": it is not a valid web address");

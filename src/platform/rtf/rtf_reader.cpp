@@ -470,7 +470,7 @@ void set_rich_or_plain_text(QTextDocument& document, std::string_view text) {
     if (looks_like_rtf(text))
         read_rtf(text, document);
     else
-        document.setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        document.setPlainText(QString::fromUtf8(text));
 }
 
 void set_rich_or_plain_text(QTextDocument& document, const QString& text) {
