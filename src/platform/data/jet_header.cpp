@@ -1,11 +1,11 @@
 #include "platform/data/jet_header.h"
 
-#include "common/rc4.h"
+#include "common/jet_header.h"
 #include "common/unique_fd.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,25 +13,18 @@
 #include <vector>
 
 namespace brovix::data {
-namespace {
-
-constexpr std::size_t kEncryptedStart = 0x18;
-constexpr std::size_t kEncryptedLength = 0x80;
-constexpr std::size_t kPasswordOffset = 0x42;
-constexpr std::size_t kCreationDateOffset = 0x72;
-constexpr std::string_view kJetMagic{"Standard Jet DB\0", 16};
-
-} // namespace
 
 std::optional<JetHeader> decodeJetHeader(std::span<const std::byte> page) {
-    if (page.size() < kEncryptedStart + kEncryptedLength)
+    if (page.size() < jet::kHeaderSize)
         return std::nullopt;
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(page.data());
-    if (raw[0] != 0 || raw[1] != 1 || raw[2] != 0 || raw[3] != 0 ||
-        std::memcmp(raw + 4, kJetMagic.data(), kJetMagic.size()) != 0)
+    std::array<std::uint8_t, jet::kHeaderSize> plain{};
+    std::memcpy(plain.data(), page.data(), plain.size());
+    if (!std::equal(jet::kPageStart.begin(), jet::kPageStart.end(), plain.begin()) ||
+        std::memcmp(plain.data() + jet::kSignatureOffset, jet::kSignature.data(), jet::kSignature.size()) !=
+            0)
         return std::nullopt;
     JetHeader header;
-    switch (raw[0x14]) {
+    switch (plain[jet::kVersionOffset]) {
     case 0:
         header.version = 3;
         header.pageSize = 2048;
@@ -43,41 +36,8 @@ std::optional<JetHeader> decodeJetHeader(std::span<const std::byte> page) {
     default:
         return std::nullopt; // later engines' formats
     }
-
-    std::array<std::uint8_t, kEncryptedLength> plain{};
-    std::memcpy(plain.data(), raw + kEncryptedStart, plain.size());
-    rc4(kJetHeaderKey, plain);
-    auto at = [&](std::size_t offset) { return plain[offset - kEncryptedStart]; };
-
-    if (header.version == 3) {
-        // Jet 3: 20 single-byte characters, no date mask.
-        for (std::size_t i = 0; i < 20 && at(kPasswordOffset + i) != 0; ++i)
-            header.password += static_cast<char16_t>(at(kPasswordOffset + i));
-        return header;
-    }
-
-    double created = 0;
-    std::array<std::uint8_t, 8> dateBytes{};
-    for (std::size_t i = 0; i < dateBytes.size(); ++i)
-        dateBytes[i] = at(kCreationDateOffset + i);
-    std::memcpy(&created, dateBytes.data(), sizeof created);
-    // The mask is the integer part of the creation date; a damaged date must
-    // not make the conversion undefined.
-    std::int32_t maskValue = 0;
-    if (std::isfinite(created) && created > -2147483648.0 && created < 2147483648.0)
-        maskValue = static_cast<std::int32_t>(created);
-    const auto maskBits = static_cast<std::uint32_t>(maskValue);
-    const std::array<std::uint8_t, 4> mask{
-        static_cast<std::uint8_t>(maskBits), static_cast<std::uint8_t>(maskBits >> 8),
-        static_cast<std::uint8_t>(maskBits >> 16), static_cast<std::uint8_t>(maskBits >> 24)};
-    for (std::size_t i = 0; i < 40; i += 2) {
-        const auto lo = static_cast<std::uint8_t>(at(kPasswordOffset + i) ^ mask[i % 4]);
-        const auto hi = static_cast<std::uint8_t>(at(kPasswordOffset + i + 1) ^ mask[(i + 1) % 4]);
-        const auto unit = static_cast<char16_t>(lo | (hi << 8));
-        if (unit == 0)
-            break;
-        header.password += unit;
-    }
+    jet::cryptHeader(plain);
+    header.password = header.version == 3 ? jet::jet3Password(plain) : jet::jet4Password(plain);
     return header;
 }
 
@@ -153,11 +113,13 @@ FileCheck checkCatalogFile(const std::filesystem::path& file, std::string_view p
 
     // The signature alone decides whether this is a Jet file at all; only
     // then does a short file count as cut off.
-    if (got < 0x15 || std::memcmp(page.data() + 4, kJetMagic.data(), std::min<std::size_t>(got - 4, 16)) != 0)
+    if (got <= jet::kVersionOffset ||
+        std::memcmp(page.data() + jet::kSignatureOffset, jet::kSignature.data(),
+                    std::min(got - jet::kSignatureOffset, jet::kSignature.size())) != 0)
         return {FileProblem::NotJet, {}};
     const std::optional<JetHeader> header = decodeJetHeader(page);
     if (!header) {
-        if (got < kEncryptedStart + kEncryptedLength && static_cast<std::uint8_t>(page[0x14]) <= 1)
+        if (got < jet::kHeaderSize && static_cast<std::uint8_t>(page[jet::kVersionOffset]) <= 1)
             return {FileProblem::Truncated, {}};
         return {FileProblem::NotJet, {}};
     }

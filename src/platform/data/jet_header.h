@@ -27,10 +27,8 @@ struct JetHeader {
     std::u16string password;  ///< the stored database password; empty for none
 };
 
-/// Decodes the header page of a Jet 3 or Jet 4 file: the bytes 0x18..0x97
-/// are RC4-encrypted with a fixed key; in Jet 4 the password at 0x42 is
-/// further masked with the creation date. Returns nothing when `page` is not
-/// a Jet 3/4 header.
+/// Decodes the header page of a Jet 3 or Jet 4 file (common/jet_header.h).
+/// Returns nothing when `page` is not a Jet 3/4 header.
 std::optional<JetHeader> decodeJetHeader(std::span<const std::byte> page);
 
 /// Result of checkCatalogFile(): the problem, with the system's text for an
