@@ -1,6 +1,6 @@
 #include "catalog/ini_text.h"
 
-#include "platform/data/text_util.h"
+#include "common/text.h"
 
 #include <optional>
 
@@ -38,7 +38,7 @@ std::string with_ini_section(std::string_view text, std::string_view section,
         end = end == std::string_view::npos ? text.size() : end + 1;
         const std::string_view line = text.substr(pos, end - pos);
         if (const auto name = section_name(line))
-            skipping = data::equalsIgnoreCaseUtf8(*name, section);
+            skipping = text::equalsIgnoreCaseUtf8(*name, section);
         if (!skipping)
             out += line;
         pos = end;

@@ -2,6 +2,7 @@
 
 #include "catalog/jet4_text.h"
 #include "catalog/jet4_writer.h"
+#include "common/text.h"
 
 #include <cmath>
 #include <map>
@@ -37,7 +38,7 @@ std::string name_problem(std::u16string_view name) {
 }
 
 std::u16string checked_name(std::string_view name, const std::string& what) {
-    const auto units = utf8_to_utf16(name);
+    const auto units = text::utf8ToUtf16(name);
     if (!units) {
         throw WriteError(what + " is not valid UTF-8");
     }
@@ -92,7 +93,7 @@ std::vector<std::vector<std::u16string>> check_tables(const std::vector<Table>& 
 }
 
 std::u16string check_password(std::string_view password) {
-    const auto units = utf8_to_utf16(password);
+    const auto units = text::utf8ToUtf16(password);
     if (!units) {
         throw WriteError("the database password is not valid UTF-8");
     }

@@ -1,8 +1,8 @@
 #include "catalog/jet4_header.h"
 
 #include "catalog/jet4_page.h"
-#include "catalog/jet4_text.h"
 #include "common/jet_header.h"
+#include "common/text.h"
 
 #include <algorithm>
 #include <array>
@@ -37,7 +37,7 @@ std::string read_password(std::span<const std::byte> header_page) {
     std::array<std::uint8_t, jet::kHeaderSize> page{};
     std::memcpy(page.data(), header_page.data(), page.size());
     jet::cryptHeader(page);
-    return utf16_to_utf8(jet::jet4Password(page));
+    return text::utf16ToUtf8(jet::jet4Password(page));
 }
 
 } // namespace brovix::catalog::jet4

@@ -3,6 +3,7 @@
 #include "catalog/jet4_checks.h"
 #include "catalog/jet4_text.h"
 #include "catalog/jet4_writer.h"
+#include "common/text.h"
 
 #include <bit>
 #include <cmath>
@@ -120,7 +121,7 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
             switch (column.type) {
             case ColumnType::Text:
             case ColumnType::Memo: {
-                const auto units = utf8_to_utf16(std::get<std::string>(value));
+                const auto units = text::utf8ToUtf16(std::get<std::string>(value));
                 if (!units) {
                     fail("the text is not valid UTF-8");
                 }

@@ -1,11 +1,11 @@
 #include "catalog/setup_status.h"
 
+#include "catalog/odbc_ini_files.h"
+#include "catalog/program_catalog.h"
 #include "platform/data/data_error.h"
 #include "platform/data/jet_header.h"
 #include "platform/data/odbc_config.h"
-#include "catalog/odbc_ini_files.h"
 #include "platform/data/open_catalog.h"
-#include "catalog/program_catalog.h"
 
 #include <map>
 #include <optional>

@@ -1,5 +1,7 @@
 #include "catalog/values.h"
 
+#include "common/text.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -17,17 +19,6 @@ constexpr std::array<std::pair<std::string_view, ColumnType>, 7> kTypeNames{{
     {"datetime", ColumnType::DateTime},
     {"yesno", ColumnType::Boolean},
 }};
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::string_view trim_blanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -145,10 +136,10 @@ Value parse_date_time(std::string_view s) {
 
 Value parse_boolean(std::string_view s) {
     for (std::string_view yes : {"true", "yes", "1", "-1"})
-        if (equal_ignoring_case(s, yes))
+        if (text::equalsIgnoreCase(s, yes))
             return true;
     for (std::string_view no : {"false", "no", "0"})
-        if (equal_ignoring_case(s, no))
+        if (text::equalsIgnoreCase(s, no))
             return false;
     throw ValueError("not a yes/no value (true, false, yes, no, 1, 0): " + quoted(s));
 }
@@ -157,44 +148,18 @@ Value parse_boolean(std::string_view s) {
 
 std::optional<std::size_t> utf16_length(std::string_view utf8) {
     std::size_t units = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::optional<char32_t> cp = text::nextCodePoint(utf8, pos);
+        if (!cp)
             return std::nullopt;
-        }
-        if (i + extra >= utf8.size() && extra > 0)
-            return std::nullopt;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80)
-                return std::nullopt;
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        static constexpr std::array<char32_t, 4> kMinimum{0, 0x80, 0x800, 0x10000};
-        if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return std::nullopt;
-        units += cp >= 0x10000 ? 2 : 1;
-        i += extra + 1;
+        units += *cp >= 0x10000 ? 2 : 1;
     }
     return units;
 }
 
 std::optional<ColumnType> column_type_from_name(std::string_view name) {
     for (const auto& [text, type] : kTypeNames)
-        if (equal_ignoring_case(text, name))
+        if (text::equalsIgnoreCase(text, name))
             return type;
     return std::nullopt;
 }

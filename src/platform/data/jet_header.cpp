@@ -1,6 +1,7 @@
 #include "platform/data/jet_header.h"
 
 #include "common/jet_header.h"
+#include "common/text.h"
 #include "common/unique_fd.h"
 
 #include <algorithm>
@@ -39,47 +40,6 @@ std::optional<JetHeader> decodeJetHeader(std::span<const std::byte> page) {
     jet::cryptHeader(plain);
     header.password = header.version == 3 ? jet::jet3Password(plain) : jet::jet4Password(plain);
     return header;
-}
-
-std::u16string utf8ToUtf16(std::string_view text) {
-    std::u16string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        auto cont = [&](std::size_t k) {
-            return i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        };
-        auto bits = [&](std::size_t k) {
-            return static_cast<char32_t>(static_cast<unsigned char>(text[i + k]) & 0x3F);
-        };
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2 && cont(1)) {
-            cp = (static_cast<char32_t>(b0 & 0x1F) << 6) | bits(1);
-            len = 2;
-        } else if ((b0 & 0xF0) == 0xE0 && cont(1) && cont(2)) {
-            cp = (static_cast<char32_t>(b0 & 0x0F) << 12) | (bits(1) << 6) | bits(2);
-            len = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
-                cp = 0xFFFD;
-        } else if ((b0 & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
-            cp = (static_cast<char32_t>(b0 & 0x07) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF)
-                cp = 0xFFFD;
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
 }
 
 FileCheck checkCatalogFile(const std::filesystem::path& file, std::string_view password) {
@@ -128,7 +88,7 @@ FileCheck checkCatalogFile(const std::filesystem::path& file, std::string_view p
     // definition at page 2 and at least one more page.
     if (size < header->pageSize * 3 || size % header->pageSize != 0)
         return {FileProblem::Truncated, {}};
-    if (!header->password.empty() && header->password != utf8ToUtf16(password))
+    if (!header->password.empty() && text::utf8ToUtf16(password) != header->password)
         return {FileProblem::WrongPassword, {}};
     return {};
 }

@@ -44,7 +44,4 @@ struct FileCheck {
 /// stored: any password is accepted.
 FileCheck checkCatalogFile(const std::filesystem::path& file, std::string_view password);
 
-/// UTF-8 to UTF-16 (invalid bytes become U+FFFD), as passwords are stored.
-std::u16string utf8ToUtf16(std::string_view text);
-
 } // namespace brovix::data
