@@ -1,5 +1,7 @@
 #include "common/atomic_file.h"
 
+#include "common/text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,8 +32,8 @@ bool moveNoReplace(const fs::path& from, const fs::path& to) {
     if ((errno == EINVAL || errno == ENOSYS) && ::link(from.c_str(), to.c_str()) == 0)
         return false;
     if (errno == EEXIST)
-        throw FileError(quotedPath(to) + " already exists");
-    throw FileError("cannot create " + quotedPath(to) + ": " + systemText(errno));
+        throw FileError(text::quoted(to.string()) + " already exists");
+    throw FileError("cannot create " + text::quoted(to.string()) + ": " + systemText(errno));
 }
 
 // The rename itself survives a power cut only once the folder is flushed;
@@ -44,10 +46,6 @@ void syncFolder(const fs::path& file) {
 
 } // namespace
 
-std::string quotedPath(const fs::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
 AtomicFile::AtomicFile(fs::path target, std::optional<mode_t> mode) : m_target(std::move(target)) {
     const fs::path folder = folderOf(m_target);
     const std::string stem = "." + m_target.filename().string() + ".";
@@ -57,7 +55,7 @@ AtomicFile::AtomicFile(fs::path target, std::optional<mode_t> mode) : m_target(s
         if (!m_fd.valid() && (errno != EEXIST || attempt >= 100)) {
             const int error = errno;
             m_path.clear();
-            throw FileError("cannot create a temporary file in " + quotedPath(folder) + ": " +
+            throw FileError("cannot create a temporary file in " + text::quoted(folder.string()) + ": " +
                             systemText(error));
         }
     }
@@ -87,7 +85,8 @@ void AtomicFile::commit(Replace replace) {
         fail("cannot write");
     if (replace == Replace::Allowed) {
         if (::rename(m_path.c_str(), m_target.c_str()) != 0)
-            throw FileError("cannot put " + quotedPath(m_target) + " in place: " + systemText(errno));
+            throw FileError("cannot put " + text::quoted(m_target.string()) +
+                            " in place: " + systemText(errno));
         m_path.clear();
     } else if (moveNoReplace(m_path, m_target)) {
         m_path.clear();
@@ -96,7 +95,7 @@ void AtomicFile::commit(Replace replace) {
 }
 
 void AtomicFile::fail(const char* what) const {
-    throw FileError(std::string(what) + " " + quotedPath(m_path) + ": " + systemText(errno));
+    throw FileError(std::string(what) + " " + text::quoted(m_path.string()) + ": " + systemText(errno));
 }
 
 } // namespace brovix

@@ -50,7 +50,4 @@ private:
     UniqueFd m_fd;
 };
 
-/// `path` in double quotes, as file names appear in messages.
-std::string quotedPath(const std::filesystem::path& path);
-
 } // namespace brovix

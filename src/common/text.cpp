@@ -17,6 +17,17 @@ char32_t byteAsCode(unsigned char byte) {
 
 } // namespace
 
+std::string_view trimmed(std::string_view s, std::string_view blanks) {
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
 char32_t foldCase(char32_t c) {
     if (c >= 'A' && c <= 'Z')
         return c + 0x20;

@@ -7,12 +7,8 @@
 namespace brovix::catalog {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+std::string_view trimmed(std::string_view line) {
+    return text::trimmed(line, " \t\r");
 }
 
 /// The name of a "[name]" line, or nothing when the line is no section header.

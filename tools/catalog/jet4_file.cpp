@@ -1,5 +1,6 @@
 #include "catalog/jet4_writer.h"
 #include "common/atomic_file.h"
+#include "common/text.h"
 
 #include <sys/stat.h>
 
@@ -13,10 +14,10 @@ void write_database(const std::filesystem::path& file, const std::vector<Table>&
     struct stat existing {};
     if (::stat(file.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) {
-            throw WriteError(quotedPath(file) + " is a folder");
+            throw WriteError(text::quoted(file.string()) + " is a folder");
         }
         if (!options.overwrite) {
-            throw WriteError(quotedPath(file) + " already exists");
+            throw WriteError(text::quoted(file.string()) + " already exists");
         }
     }
     const std::vector<std::byte> image = build_database(tables, options);

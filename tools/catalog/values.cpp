@@ -21,11 +21,7 @@ constexpr std::array<std::pair<std::string_view, ColumnType>, 7> kTypeNames{{
 }};
 
 std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
+    return text::trimmed(s, " \t");
 }
 
 std::string quoted(std::string_view s) {

@@ -32,11 +32,7 @@ bool isBlank(char c) {
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return text::trimmed(s, " \t\r\n");
 }
 
 void skipBlanks(std::string_view text, std::size_t& pos) {

@@ -1,5 +1,6 @@
 #include "platform/shell/shell_open.h"
 
+#include "common/text.h"
 #include "common/unique_fd.h"
 #include "platform/shell/web_address.h"
 
@@ -40,10 +41,6 @@ std::string findOnPath(std::string_view program) {
     }
 }
 
-std::string quoted(std::string_view address) {
-    return "\"" + std::string(address) + "\"";
-}
-
 // Between fork() and execve() only async-signal-safe calls are made: the
 // program has other threads, whose locks the child does not own.
 [[noreturn]] void runDetached(const char* program, char* const* argv, int errorPipe) {
@@ -69,12 +66,12 @@ ShellOpenResult ShellOpen(std::string_view address) {
     using Status = ShellOpenResult::Status;
     if (!isWebAddress(address))
         return {Status::NotWebAddress,
-                "The address " + quoted(address) +
+                "The address " + text::quoted(address) +
                     " is not opened: only http and https addresses are handed to the browser"};
     std::string program = findOnPath(kOpener);
     if (program.empty())
-        return {Status::OpenerMissing,
-                std::string(kOpener) + " was not found on PATH, so " + quoted(address) + " cannot be opened"};
+        return {Status::OpenerMissing, std::string(kOpener) + " was not found on PATH, so " +
+                                           text::quoted(address) + " cannot be opened"};
 
     std::string argument(address);
     char* argv[] = {program.data(), argument.data(), nullptr};
