@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/named_mutex.h"
+#include "platform/system/named_mutex.h"
 
 #include <QString>
 #include <array>
