@@ -24,8 +24,8 @@ std::string_view trimmed(std::string_view s, std::string_view blanks) {
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+std::string quoted(std::string_view s, char mark) {
+    return mark + std::string(s) + mark;
 }
 
 char32_t foldCase(char32_t c) {

@@ -26,8 +26,8 @@ constexpr bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 /// `s` without the characters of `blanks` at either end.
 std::string_view trimmed(std::string_view s, std::string_view blanks);
 
-/// `s` in double quotes, as names, paths and addresses appear in messages.
-std::string quoted(std::string_view s);
+/// `s` between two `mark`s, as names, paths and addresses appear in messages.
+std::string quoted(std::string_view s, char mark = '"');
 
 /// Simple case folding of the Latin-1, Latin Extended-A, Greek and Cyrillic
 /// letters, the way the catalog's table, column and file names are matched

@@ -92,7 +92,7 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
     std::vector<PendingMemo> memos;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        const std::string row_label = "table " + quote_name(table.name) + ", row " + std::to_string(r + 1);
+        const std::string row_label = "table " + text::quoted(table.name) + ", row " + std::to_string(r + 1);
         if (row.size() != width) {
             throw WriteError(row_label + ": " + std::to_string(row.size()) + " values for " +
                              std::to_string(width) + " columns");
@@ -105,7 +105,7 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
             cell.present = true;
             cell.bytes.clear();
             const auto fail = [&](const std::string& why) {
-                throw WriteError(row_label + ", column " + quote_name(column.name) + ": " + why);
+                throw WriteError(row_label + ", column " + text::quoted(column.name) + ": " + why);
             };
             if (std::holds_alternative<std::monostate>(value)) {
                 if (column.type == ColumnType::Boolean) {

@@ -24,10 +24,6 @@ std::string_view trim_blanks(std::string_view s) {
     return text::trimmed(s, " \t");
 }
 
-std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
-}
-
 template <typename T> bool parse_whole(std::string_view s, T& out) {
     const auto* end = s.data() + s.size();
     const auto [ptr, ec] = std::from_chars(s.data(), end, out);
@@ -37,14 +33,14 @@ template <typename T> bool parse_whole(std::string_view s, T& out) {
 Value parse_long(std::string_view s) {
     std::int32_t v = 0;
     if (!parse_whole(s, v))
-        throw ValueError("not a whole number between -2147483648 and 2147483647: " + quoted(s));
+        throw ValueError("not a whole number between -2147483648 and 2147483647: " + text::quoted(s, '\''));
     return v;
 }
 
 Value parse_double(std::string_view s) {
     double v = 0;
     if (!parse_whole(s, v) || !std::isfinite(v))
-        throw ValueError("not a number: " + quoted(s));
+        throw ValueError("not a number: " + text::quoted(s, '\''));
     return v;
 }
 
@@ -66,9 +62,9 @@ Value parse_currency(std::string_view s) {
     };
     if ((whole.empty() && fraction.empty()) || !all_digits(whole) || !all_digits(fraction) ||
         (dot != std::string_view::npos && fraction.empty()))
-        throw ValueError("not an amount of money: " + quoted(original));
+        throw ValueError("not an amount of money: " + text::quoted(original, '\''));
     if (fraction.size() > 4)
-        throw ValueError("an amount of money has at most four decimals: " + quoted(original));
+        throw ValueError("an amount of money has at most four decimals: " + text::quoted(original, '\''));
     std::uint64_t units = 0;
     constexpr std::uint64_t kLimit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
     std::string digits(whole);
@@ -77,11 +73,11 @@ Value parse_currency(std::string_view s) {
     for (char c : digits) {
         const std::uint64_t digit = std::uint64_t(c - '0');
         if (units > (kLimit - digit) / 10)
-            throw ValueError("amount of money out of range: " + quoted(original));
+            throw ValueError("amount of money out of range: " + text::quoted(original, '\''));
         units = units * 10 + digit;
     }
     if (!negative && units == kLimit)
-        throw ValueError("amount of money out of range: " + quoted(original));
+        throw ValueError("amount of money out of range: " + text::quoted(original, '\''));
     const auto value = negative ? std::int64_t(0 - units) : std::int64_t(units);
     return Currency{value};
 }
@@ -108,7 +104,7 @@ Value parse_date_time(std::string_view s) {
     const auto fail = [&]() -> Value {
         throw ValueError("not a date (YYYY-MM-DD, optionally followed by HH:MM or HH:MM:SS) or not a "
                          "valid one: " +
-                         quoted(s));
+                         text::quoted(s, '\''));
     };
     const auto number = [&](std::size_t pos, std::size_t len, int& out) {
         return pos + len <= s.size() && parse_whole(s.substr(pos, len), out) && s[pos] != '-' &&
@@ -137,7 +133,7 @@ Value parse_boolean(std::string_view s) {
     for (std::string_view no : {"false", "no", "0"})
         if (text::equalsIgnoreCase(s, no))
             return false;
-    throw ValueError("not a yes/no value (true, false, yes, no, 1, 0): " + quoted(s));
+    throw ValueError("not a yes/no value (true, false, yes, no, 1, 0): " + text::quoted(s, '\''));
 }
 
 } // namespace
@@ -173,7 +169,7 @@ Column parse_column_header(std::string_view cell) {
         const std::string_view suffix = cell.substr(colon + 1);
         const auto type = column_type_from_name(suffix);
         if (!type)
-            throw ValueError("unknown column type " + quoted(suffix) +
+            throw ValueError("unknown column type " + text::quoted(suffix, '\'') +
                              " (known: text, memo, long, double, currency, datetime, yesno)");
         column = {std::string(cell.substr(0, colon)), *type};
     }
