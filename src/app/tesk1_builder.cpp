@@ -8,7 +8,7 @@
 #include "platform/data/TDataSource.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "platform/forms/std_controls.h"
 #include "platform/controls/vcl_font.h"
 
