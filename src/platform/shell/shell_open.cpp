@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kOpener = "xdg-open";
 
 // The opener as execve() needs it: the first executable file of that name
-// in a folder of PATH, as a shell would find it.
+// in a folder of PATH, as a command interpreter would find it.
 std::string findOnPath(std::string_view program) {
     const char* path = std::getenv("PATH");
     std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
