@@ -7,7 +7,7 @@
 #include "platform/data/TDataSource.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "app/department_links.h"
 #include "platform/forms/std_controls.h"
 #include "platform/controls/vcl_font.h"
@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view kSans = "MS Sans Serif";
 
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 void applyFont(QWidget& widget, const BrandFont& font) {
     widget.setFont(vclFont(kSans, font.points, font.styles));
     if (font.red)
@@ -35,8 +31,8 @@ void applyFont(QWidget& widget, const BrandFont& font) {
 TDBText* addHiddenField(QWidget* form, const brovix::app::BrandAddress& address,
                         brovix::data::TDataSource* source) {
     auto* field = new TDBText(form);
-    field->setObjectName(q(address.controlName));
-    field->setAccessibleName(q(address.column));
+    field->setObjectName(QString::fromUtf8(address.controlName));
+    field->setAccessibleName(QString::fromUtf8(address.column));
     field->setVisible(false);
     field->Bind(source, address.column);
     return field;
@@ -45,8 +41,8 @@ TDBText* addHiddenField(QWidget* form, const brovix::app::BrandAddress& address,
 } // namespace
 
 TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
-    setObjectName(q(layout.objectName));
-    setCaption(q(layout.caption));
+    setObjectName(QString::fromUtf8(layout.objectName));
+    setCaption(QString::fromUtf8(layout.caption));
     setBorderStyle(BorderStyle::Dialog);
     setStayOnTop(true);
     setClientSize(layout.clientWidth, layout.clientHeight);
@@ -68,7 +64,7 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
 
     int labelNumber = 0;
     for (const BrandRow& row : layout.rows) {
-        auto* label = new TLabel(q(row.caption), this);
+        auto* label = new TLabel(QString::fromUtf8(row.caption), this);
         label->setObjectName(QStringLiteral("Label%1").arg(++labelNumber));
         applyFont(*label, row.captionFont);
         label->adjustSize();
@@ -78,28 +74,28 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
         switch (row.kind) {
         case BrandViewKind::Field: {
             auto* field = new TDBText(this);
-            field->setObjectName(q(row.controlName));
+            field->setObjectName(QString::fromUtf8(row.controlName));
             field->Bind(DataSource1, row.column);
             view = field;
             break;
         }
         case BrandViewKind::TextBox: {
             auto* memo = new TDBMemo(this);
-            memo->setObjectName(q(row.controlName));
+            memo->setObjectName(QString::fromUtf8(row.controlName));
             memo->Bind(DataSource1, row.column);
             view = memo;
             break;
         }
         case BrandViewKind::RichText: {
             auto* rich = new TDBRichEdit(this);
-            rich->setObjectName(q(row.controlName));
+            rich->setObjectName(QString::fromUtf8(row.controlName));
             rich->Bind(DataSource1, row.column);
             view = rich;
             break;
         }
         case BrandViewKind::Photo:
             WebBrowser1 = new TWebBrowser(this);
-            WebBrowser1->setObjectName(q(row.controlName));
+            WebBrowser1->setObjectName(QString::fromUtf8(row.controlName));
             view = WebBrowser1;
             break;
         }
@@ -119,7 +115,7 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
     HyperLink1->SetColor(layout.linkBackground == brovix::app::LinkBackground::Silver
                              ? kClSilver
                              : palette().color(QPalette::Window));
-    HyperLink1->SetCaption(q(layout.linkCaption));
+    HyperLink1->SetCaption(QString::fromUtf8(layout.linkCaption));
     HyperLink1->move(layout.linkX, layout.linkY);
     HyperLink1->OnClick = [this] { HyperLink1Click(HyperLink1); };
 

@@ -1,6 +1,6 @@
 #include "app/brand_layouts.h"
 
-#include "common/catalog.h"
+#include "common/contract.h"
 
 #include <array>
 #include <stdexcept>

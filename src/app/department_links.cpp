@@ -5,7 +5,7 @@
 #include "platform/data/TDataSource.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "platform/data/data_error.h"
 #include "app/tesk1_builder.h"
 

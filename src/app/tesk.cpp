@@ -2,9 +2,9 @@
 
 #include "platform/forms/TApplication.h"
 #include "resources/brovix_resources.h"
-#include "platform/windows/com.h"
+#include "platform/system/com.h"
 #include "platform/dialogs/message_boxes.h"
-#include "platform/windows/named_mutex.h"
+#include "platform/system/named_mutex.h"
 #include "app/splash_tesk.h"
 #include "app/tesk1.h"
 #include "app/tesk_carba_products.h"

@@ -3,7 +3,7 @@
 #include "platform/data/TADODataSet.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "app/department_links.h"
 #include "platform/controls/hand_cursor.h"
 #include "platform/dialogs/input_query.h"

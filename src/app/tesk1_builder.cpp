@@ -8,7 +8,7 @@
 #include "platform/data/TDataSource.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "platform/forms/std_controls.h"
 #include "platform/controls/vcl_font.h"
 
@@ -24,10 +24,6 @@ constexpr std::string_view kSans = "MS Sans Serif";
 constexpr int kMargin = 8;
 constexpr int kGap = 10;
 constexpr int kPageWidth = 795; // the page control's client width
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QFont captionFont(const PageLayout& page, ValueRole role) {
     if (role == ValueRole::SellingPrice)
@@ -70,7 +66,7 @@ Columns columnsOf(const PageLayout& page) {
 }
 
 TLabel* addLabel(QWidget* parent, std::string_view caption, const QFont& font, int x, int y) {
-    auto* label = new TLabel(q(caption), parent);
+    auto* label = new TLabel(QString::fromUtf8(caption), parent);
     label->setFont(font);
     label->adjustSize();
     label->move(x, y);
@@ -90,7 +86,7 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     DepartmentPage page;
     page.layout = &layout;
     page.number = number;
-    page.TabSheet = pages.AddPage(q(layout.tabCaption), "TabSheet" + n);
+    page.TabSheet = pages.AddPage(QString::fromUtf8(layout.tabCaption), "TabSheet" + n);
     QWidget* sheet = page.TabSheet;
 
     page.ADODataSet = std::make_unique<data::TADODataSet>(&errors);
@@ -136,7 +132,7 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
         caption->move(kMargin, y + (rowHeight - caption->height()) / 2);
 
         auto* field = new TDBText(sheet);
-        field->setObjectName(q(value.controlName));
+        field->setObjectName(QString::fromUtf8(value.controlName));
         field->setAccessibleName(caption->text());
         field->setFont(valueFont(layout, value.role));
         if (value.role == ValueRole::SellingPrice)
@@ -148,7 +144,7 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     }
 
     page.skuControl = new TDBText(sheet);
-    page.skuControl->setObjectName(q(layout.skuControl));
+    page.skuControl->setObjectName(QString::fromUtf8(layout.skuControl));
     page.skuControl->setAccessibleName("Product SKU");
     page.skuControl->setVisible(false);
     page.skuControl->Bind(source, "Product_SKU");
@@ -156,7 +152,7 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     page.HyperLink = new THyperLink(sheet);
     page.HyperLink->setObjectName("HyperLink" + n);
     page.HyperLink->setFont(vclFont(kSans, layout.linkPoints, fsBold | fsUnderline));
-    page.HyperLink->SetCaption(q(layout.linkCaption));
+    page.HyperLink->SetCaption(QString::fromUtf8(layout.linkCaption));
     page.HyperLink->move(kMargin, y + 4);
 
     page.DBNavigator = new TDBNavigator(sheet);
@@ -174,12 +170,12 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
         QWidget* view = nullptr;
         if (description.kind == DescriptionKind::RichText) {
             auto* rich = new TDBRichEdit(sheet);
-            rich->setObjectName(q(description.controlName));
+            rich->setObjectName(QString::fromUtf8(description.controlName));
             rich->Bind(source, "Short_Description");
             view = rich;
         } else {
             auto* memo = new TDBMemo(sheet);
-            memo->setObjectName(q(description.controlName));
+            memo->setObjectName(QString::fromUtf8(description.controlName));
             memo->Bind(source, "Short_Description");
             view = memo;
         }
@@ -193,7 +189,7 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     TLabel* photoHeading =
         addLabel(sheet, layout.photo.heading, vclFont(kSans, 10, fsBold), columns.photoX, kMargin);
     if (!layout.photo.tooltip.empty())
-        photoHeading->setToolTip(q(layout.photo.tooltip));
+        photoHeading->setToolTip(QString::fromUtf8(layout.photo.tooltip));
     page.WebBrowser = new TWebBrowser(sheet);
     page.WebBrowser->setObjectName("WebBrowser" + n);
     page.WebBrowser->setAccessibleName(photoHeading->text());

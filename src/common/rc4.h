@@ -7,11 +7,8 @@
 
 namespace brovix {
 
-/// The key that encrypts a Jet database header (bytes 0x18..0x97 of page 0).
-inline constexpr std::array<std::uint8_t, 4> kJetHeaderKey{0xC7, 0xDA, 0x39, 0x6B};
-
 /// RC4 keystream XORed over `data` in place: encrypting and decrypting are
-/// the same operation. Shared by the catalog writer and the catalog reader.
+/// the same operation. It encrypts a Jet database's header (jet_header.h).
 inline void rc4(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
     std::array<std::uint8_t, 256> s{};
     for (std::size_t i = 0; i < s.size(); ++i)

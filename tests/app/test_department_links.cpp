@@ -6,7 +6,7 @@
 #include "platform/controls/TDBNavigator.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/std_controls.h"

@@ -3,7 +3,7 @@
 // web.
 #include "platform/forms/TApplication.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/input_query_seam.h"
 #include "platform/dialogs/message_box_seam.h"

@@ -4,7 +4,7 @@
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TForm.h"
 #include "platform/dialogs/application_error.h"
-#include "platform/windows/named_mutex.h"
+#include "platform/system/named_mutex.h"
 #include "app/splash_tesk.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@ find_path(CSV_INCLUDE_DIR NAMES csv.h REQUIRED)
 add_library(brovix_catalog_import STATIC csv_import.cpp values.cpp)
 target_include_directories(brovix_catalog_import PUBLIC ${PROJECT_SOURCE_DIR}/tools)
 target_include_directories(brovix_catalog_import PRIVATE ${CSV_INCLUDE_DIR})
-target_link_libraries(brovix_catalog_import PRIVATE ${CSV_LIBRARY})
+target_link_libraries(brovix_catalog_import PRIVATE ${CSV_LIBRARY} brovix_common)
 
 add_executable(brovix-catalog main.cpp)
 target_link_libraries(brovix-catalog PRIVATE brovix_catalog_import brovix_catalog_writer)

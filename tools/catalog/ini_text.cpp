@@ -1,18 +1,14 @@
 #include "catalog/ini_text.h"
 
-#include "platform/data/text_util.h"
+#include "common/text.h"
 
 #include <optional>
 
 namespace brovix::catalog {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+std::string_view trimmed(std::string_view line) {
+    return text::trimmed(line, " \t\r");
 }
 
 /// The name of a "[name]" line, or nothing when the line is no section header.
@@ -38,7 +34,7 @@ std::string with_ini_section(std::string_view text, std::string_view section,
         end = end == std::string_view::npos ? text.size() : end + 1;
         const std::string_view line = text.substr(pos, end - pos);
         if (const auto name = section_name(line))
-            skipping = data::equalsIgnoreCaseUtf8(*name, section);
+            skipping = text::equalsIgnoreCaseUtf8(*name, section);
         if (!skipping)
             out += line;
         pos = end;

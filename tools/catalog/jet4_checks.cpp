@@ -2,6 +2,7 @@
 
 #include "catalog/jet4_text.h"
 #include "catalog/jet4_writer.h"
+#include "common/text.h"
 
 #include <cmath>
 #include <map>
@@ -37,7 +38,7 @@ std::string name_problem(std::u16string_view name) {
 }
 
 std::u16string checked_name(std::string_view name, const std::string& what) {
-    const auto units = utf8_to_utf16(name);
+    const auto units = text::utf8ToUtf16(name);
     if (!units) {
         throw WriteError(what + " is not valid UTF-8");
     }
@@ -49,10 +50,6 @@ std::u16string checked_name(std::string_view name, const std::string& what) {
 
 } // namespace
 
-std::string quote_name(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
-}
-
 std::vector<std::vector<std::u16string>> check_tables(const std::vector<Table>& tables) {
     std::vector<std::vector<std::u16string>> names;
     std::map<std::u16string, std::string> table_names{{fold_case(u"MSysObjects"), "MSysObjects"}};
@@ -60,9 +57,9 @@ std::vector<std::vector<std::u16string>> check_tables(const std::vector<Table>& 
         const Table& table = tables[t];
         const std::string table_label = "table " + std::to_string(t + 1);
         std::u16string name = checked_name(table.name, "the name of " + table_label);
-        const std::string label = "table " + quote_name(table.name);
+        const std::string label = "table " + text::quoted(table.name);
         if (const auto [it, added] = table_names.try_emplace(fold_case(name), table.name); !added) {
-            throw WriteError(label + ": the name is already taken by table " + quote_name(it->second) +
+            throw WriteError(label + ": the name is already taken by table " + text::quoted(it->second) +
                              " (names are compared ignoring case)");
         }
         if (table.columns.empty()) {
@@ -80,9 +77,9 @@ std::vector<std::vector<std::u16string>> check_tables(const std::vector<Table>& 
                 checked_name(column.name, label + ": the name of column " + std::to_string(c + 1));
             if (const auto [it, added] = column_names.try_emplace(fold_case(column_name), column.name);
                 !added) {
-                throw WriteError(label + ": column " + std::to_string(c + 1) + " " + quote_name(column.name) +
-                                 " has the same name as column " + quote_name(it->second) +
-                                 " (names are compared ignoring case)");
+                throw WriteError(label + ": column " + std::to_string(c + 1) + " " +
+                                 text::quoted(column.name) + " has the same name as column " +
+                                 text::quoted(it->second) + " (names are compared ignoring case)");
             }
             entry.push_back(std::move(column_name));
         }
@@ -92,7 +89,7 @@ std::vector<std::vector<std::u16string>> check_tables(const std::vector<Table>& 
 }
 
 std::u16string check_password(std::string_view password) {
-    const auto units = utf8_to_utf16(password);
+    const auto units = text::utf8ToUtf16(password);
     if (!units) {
         throw WriteError("the database password is not valid UTF-8");
     }

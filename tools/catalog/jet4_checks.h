@@ -27,7 +27,4 @@ std::u16string check_password(std::string_view password);
 /// Checks the creation date of the header.
 void check_creation_date(double days);
 
-/// A name as it appears in messages: quoted.
-std::string quote_name(std::string_view name);
-
 } // namespace brovix::catalog::jet4

@@ -12,13 +12,13 @@ namespace brovix::catalog::jet4 {
 /// Every page of a Jet 4 file, the header included, is this long.
 inline constexpr std::size_t kPageSize = 4096;
 
-/// The database password area holds this many UTF-16 code units.
-inline constexpr std::size_t kPasswordUnits = 20;
+/// The sort order General, of the database and of every text column.
+inline constexpr std::uint16_t kSortOrderGeneral = 0x0409;
 
-/// Builds the header page (page 0) of a Jet 4 database: code page 1252, sort
-/// order General (0x0409), no page encryption, the creation date and the
-/// password (UTF-16, at most kPasswordUnits units; empty for none), masked and
-/// encrypted as Access keeps them.
+/// Builds the header page (page 0, laid out as common/jet_header.h says) of a
+/// Jet 4 database: code page 1252, sort order General, no page encryption,
+/// the creation date and the password (UTF-16, at most jet::kPasswordUnits
+/// units; empty for none), masked and encrypted as Access keeps them.
 std::vector<std::uint8_t> build_header_page(std::u16string_view password, double created_days);
 
 /// Reads the database password back out of a header page (the first

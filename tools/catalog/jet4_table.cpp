@@ -10,7 +10,6 @@ namespace brovix::catalog::jet4 {
 
 namespace {
 
-constexpr std::uint16_t kSortOrderGeneral = 0x0409;
 constexpr std::uint8_t kUserTable = 0x4E;
 constexpr std::uint8_t kSystemTable = 0x53;
 constexpr std::uint8_t kFlagFixed = 0x01;

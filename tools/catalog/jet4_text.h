@@ -8,14 +8,6 @@
 
 namespace brovix::catalog::jet4 {
 
-/// Decodes UTF-8 into UTF-16 code units (supplementary-plane characters become
-/// surrogate pairs). Returns std::nullopt for anything that is not valid UTF-8:
-/// truncated or overlong sequences, encoded surrogates, values past U+10FFFF.
-std::optional<std::u16string> utf8_to_utf16(std::string_view text);
-
-/// Encodes UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string utf16_to_utf8(std::u16string_view text);
-
 /// Plain UTF-16LE bytes.
 std::vector<std::uint8_t> utf16le_bytes(std::u16string_view text);
 
@@ -30,8 +22,8 @@ std::vector<std::uint8_t> utf16le_bytes(std::u16string_view text);
 /// holds a character with a 00 low byte).
 std::optional<std::vector<std::uint8_t>> encode_text(std::u16string_view text, bool may_compress);
 
-/// Folds letter case the way names are compared (ASCII, Latin-1, Latin
-/// Extended-A, Greek and Cyrillic letters), so that "Price" and "PRICE" clash.
+/// Folds letter case the way names are compared (text::foldCase()), so that
+/// "Price" and "PRICE" clash.
 std::u16string fold_case(std::u16string_view text);
 
 } // namespace brovix::catalog::jet4

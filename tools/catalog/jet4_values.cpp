@@ -3,6 +3,7 @@
 #include "catalog/jet4_checks.h"
 #include "catalog/jet4_text.h"
 #include "catalog/jet4_writer.h"
+#include "common/text.h"
 
 #include <bit>
 #include <cmath>
@@ -91,7 +92,7 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
     std::vector<PendingMemo> memos;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        const std::string row_label = "table " + quote_name(table.name) + ", row " + std::to_string(r + 1);
+        const std::string row_label = "table " + text::quoted(table.name) + ", row " + std::to_string(r + 1);
         if (row.size() != width) {
             throw WriteError(row_label + ": " + std::to_string(row.size()) + " values for " +
                              std::to_string(width) + " columns");
@@ -104,7 +105,7 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
             cell.present = true;
             cell.bytes.clear();
             const auto fail = [&](const std::string& why) {
-                throw WriteError(row_label + ", column " + quote_name(column.name) + ": " + why);
+                throw WriteError(row_label + ", column " + text::quoted(column.name) + ": " + why);
             };
             if (std::holds_alternative<std::monostate>(value)) {
                 if (column.type == ColumnType::Boolean) {
@@ -120,7 +121,7 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
             switch (column.type) {
             case ColumnType::Text:
             case ColumnType::Memo: {
-                const auto units = utf8_to_utf16(std::get<std::string>(value));
+                const auto units = text::utf8ToUtf16(std::get<std::string>(value));
                 if (!units) {
                     fail("the text is not valid UTF-8");
                 }

@@ -1,7 +1,7 @@
 #include "catalog/odbc_ini_files.h"
 
 #include "catalog/setup_error.h"
-#include "platform/data/text_util.h"
+#include "common/text.h"
 
 #include <dlfcn.h>
 #include <vector>
@@ -84,7 +84,7 @@ bool OdbcIniFiles::defines(DsnScope scope, std::string_view dsn) const {
         std::size_t end = sections.find('\0', pos);
         if (end == std::string::npos)
             end = sections.size();
-        if (data::equalsIgnoreCaseUtf8(std::string_view(sections).substr(pos, end - pos), dsn))
+        if (text::equalsIgnoreCaseUtf8(std::string_view(sections).substr(pos, end - pos), dsn))
             return true;
         pos = end + 1;
     }

@@ -1,6 +1,6 @@
 #include "catalog/program_catalog.h"
 
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "platform/data/command_text.h"
 #include "platform/data/connection_string.h"
 #include "platform/data/wine_path.h"

@@ -1,12 +1,12 @@
 #include "catalog/setup_install.h"
 
 #include "catalog/ini_text.h"
-#include "platform/data/jet_header.h"
-#include "platform/data/odbc_config.h"
 #include "catalog/odbc_ini_files.h"
 #include "catalog/program_catalog.h"
 #include "catalog/safe_write.h"
 #include "catalog/setup_error.h"
+#include "platform/data/jet_header.h"
+#include "platform/data/odbc_config.h"
 
 #include <array>
 #include <fstream>

@@ -1,11 +1,12 @@
 #include "catalog/setup_status.h"
 
+#include "catalog/odbc_ini_files.h"
+#include "catalog/program_catalog.h"
+#include "common/text.h"
 #include "platform/data/data_error.h"
 #include "platform/data/jet_header.h"
 #include "platform/data/odbc_config.h"
-#include "catalog/odbc_ini_files.h"
 #include "platform/data/open_catalog.h"
-#include "catalog/program_catalog.h"
 
 #include <map>
 #include <optional>
@@ -14,10 +15,6 @@ namespace brovix::catalog {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string in_quotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
 
 std::string count(std::uint64_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -59,7 +56,7 @@ void describe_file(const ProgramCatalog& program, std::vector<std::string>& line
 }
 
 void describe_data_source(const ProgramCatalog& program, std::vector<std::string>& lines) {
-    const std::string name = in_quotes(program.dataSource);
+    const std::string name = text::quoted(program.dataSource);
     std::optional<fs::path> definedIn;
     try {
         const OdbcIniFiles files;

@@ -1,5 +1,7 @@
 #include "catalog/values.h"
 
+#include "common/text.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -18,27 +20,8 @@ constexpr std::array<std::pair<std::string_view, ColumnType>, 7> kTypeNames{{
     {"yesno", ColumnType::Boolean},
 }};
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return text::trimmed(s, " \t");
 }
 
 template <typename T> bool parse_whole(std::string_view s, T& out) {
@@ -50,14 +33,14 @@ template <typename T> bool parse_whole(std::string_view s, T& out) {
 Value parse_long(std::string_view s) {
     std::int32_t v = 0;
     if (!parse_whole(s, v))
-        throw ValueError("not a whole number between -2147483648 and 2147483647: " + quoted(s));
+        throw ValueError("not a whole number between -2147483648 and 2147483647: " + text::quoted(s, '\''));
     return v;
 }
 
 Value parse_double(std::string_view s) {
     double v = 0;
     if (!parse_whole(s, v) || !std::isfinite(v))
-        throw ValueError("not a number: " + quoted(s));
+        throw ValueError("not a number: " + text::quoted(s, '\''));
     return v;
 }
 
@@ -79,9 +62,9 @@ Value parse_currency(std::string_view s) {
     };
     if ((whole.empty() && fraction.empty()) || !all_digits(whole) || !all_digits(fraction) ||
         (dot != std::string_view::npos && fraction.empty()))
-        throw ValueError("not an amount of money: " + quoted(original));
+        throw ValueError("not an amount of money: " + text::quoted(original, '\''));
     if (fraction.size() > 4)
-        throw ValueError("an amount of money has at most four decimals: " + quoted(original));
+        throw ValueError("an amount of money has at most four decimals: " + text::quoted(original, '\''));
     std::uint64_t units = 0;
     constexpr std::uint64_t kLimit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
     std::string digits(whole);
@@ -90,11 +73,11 @@ Value parse_currency(std::string_view s) {
     for (char c : digits) {
         const std::uint64_t digit = std::uint64_t(c - '0');
         if (units > (kLimit - digit) / 10)
-            throw ValueError("amount of money out of range: " + quoted(original));
+            throw ValueError("amount of money out of range: " + text::quoted(original, '\''));
         units = units * 10 + digit;
     }
     if (!negative && units == kLimit)
-        throw ValueError("amount of money out of range: " + quoted(original));
+        throw ValueError("amount of money out of range: " + text::quoted(original, '\''));
     const auto value = negative ? std::int64_t(0 - units) : std::int64_t(units);
     return Currency{value};
 }
@@ -121,7 +104,7 @@ Value parse_date_time(std::string_view s) {
     const auto fail = [&]() -> Value {
         throw ValueError("not a date (YYYY-MM-DD, optionally followed by HH:MM or HH:MM:SS) or not a "
                          "valid one: " +
-                         quoted(s));
+                         text::quoted(s, '\''));
     };
     const auto number = [&](std::size_t pos, std::size_t len, int& out) {
         return pos + len <= s.size() && parse_whole(s.substr(pos, len), out) && s[pos] != '-' &&
@@ -145,56 +128,30 @@ Value parse_date_time(std::string_view s) {
 
 Value parse_boolean(std::string_view s) {
     for (std::string_view yes : {"true", "yes", "1", "-1"})
-        if (equal_ignoring_case(s, yes))
+        if (text::equalsIgnoreCase(s, yes))
             return true;
     for (std::string_view no : {"false", "no", "0"})
-        if (equal_ignoring_case(s, no))
+        if (text::equalsIgnoreCase(s, no))
             return false;
-    throw ValueError("not a yes/no value (true, false, yes, no, 1, 0): " + quoted(s));
+    throw ValueError("not a yes/no value (true, false, yes, no, 1, 0): " + text::quoted(s, '\''));
 }
 
 } // namespace
 
 std::optional<std::size_t> utf16_length(std::string_view utf8) {
     std::size_t units = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::optional<char32_t> cp = text::nextCodePoint(utf8, pos);
+        if (!cp)
             return std::nullopt;
-        }
-        if (i + extra >= utf8.size() && extra > 0)
-            return std::nullopt;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80)
-                return std::nullopt;
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        static constexpr std::array<char32_t, 4> kMinimum{0, 0x80, 0x800, 0x10000};
-        if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return std::nullopt;
-        units += cp >= 0x10000 ? 2 : 1;
-        i += extra + 1;
+        units += *cp >= 0x10000 ? 2 : 1;
     }
     return units;
 }
 
 std::optional<ColumnType> column_type_from_name(std::string_view name) {
     for (const auto& [text, type] : kTypeNames)
-        if (equal_ignoring_case(text, name))
+        if (text::equalsIgnoreCase(text, name))
             return type;
     return std::nullopt;
 }
@@ -212,7 +169,7 @@ Column parse_column_header(std::string_view cell) {
         const std::string_view suffix = cell.substr(colon + 1);
         const auto type = column_type_from_name(suffix);
         if (!type)
-            throw ValueError("unknown column type " + quoted(suffix) +
+            throw ValueError("unknown column type " + text::quoted(suffix, '\'') +
                              " (known: text, memo, long, double, currency, datetime, yesno)");
         column = {std::string(cell.substr(0, colon)), *type};
     }

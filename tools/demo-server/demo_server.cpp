@@ -1,6 +1,6 @@
 #include "demo-server/demo_server.h"
 
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "demo-server/http_message.h"
 
 #include <QDir>

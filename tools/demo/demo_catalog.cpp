@@ -1,6 +1,6 @@
 #include "demo/demo_catalog.h"
 
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "catalog/values.h"
 
 #include <array>

@@ -1,14 +1,10 @@
 #include "platform/controls/TDBMemo.h"
 
+#include "platform/rtf/rtf_reader.h"
+
 #include <QScrollBar>
 
 namespace brovix::platform {
-
-QString unixLineEnds(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
 
 TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
@@ -20,7 +16,7 @@ TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TDBMemo::Bind(data::TDataSource* source, std::string_view field) {
     m_binding.bind(source, controlName(*this, "TDBMemo"), field,
-                   [this] { setPlainText(unixLineEnds(qText(m_binding.displayText()))); });
+                   [this] { setPlainText(rtf::unixLineEnds(QString::fromUtf8(m_binding.displayText()))); });
 }
 
 } // namespace brovix::platform

@@ -27,7 +27,4 @@ private:
     FieldBinding m_binding;
 };
 
-/// `text` with CR LF and lone CR turned into LF: line ends as a text view takes them.
-QString unixLineEnds(QString text);
-
 } // namespace brovix::platform

@@ -1,6 +1,5 @@
 #include "platform/controls/TDBRichEdit.h"
 
-#include "platform/controls/TDBMemo.h"
 #include "platform/rtf/rtf_reader.h"
 
 namespace brovix::platform {
@@ -19,13 +18,7 @@ void TDBRichEdit::Bind(data::TDataSource* source, std::string_view field) {
 }
 
 void TDBRichEdit::showValue() {
-    const std::string value = m_binding.displayText();
-    QTextDocument& doc = *document();
-    if (rtf::looks_like_rtf(value)) {
-        rtf::read_rtf(value, doc);
-    } else {
-        doc.setPlainText(unixLineEnds(qText(value)));
-    }
+    rtf::set_rich_or_plain_text(*document(), m_binding.displayText());
     moveCursor(QTextCursor::Start); // a new record is read from its top
 }
 

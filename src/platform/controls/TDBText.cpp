@@ -42,7 +42,7 @@ TDBText::TDBText(QWidget* parent) : QLabel(parent) {
 
 void TDBText::Bind(data::TDataSource* source, std::string_view field) {
     m_binding.bind(source, controlName(*this, "TDBText"), field, [this] {
-        setText(qText(m_binding.displayText()));
+        setText(QString::fromUtf8(m_binding.displayText()));
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
     });

@@ -1,5 +1,6 @@
 #include "platform/controls/TWebBrowser.h"
 
+#include "common/text.h"
 #include "platform/shell/web_address.h"
 
 #include <QWebEnginePage>
@@ -24,21 +25,17 @@ protected:
     }
 };
 
-std::string quoted(std::string_view address) {
-    return "\"" + std::string(address) + "\"";
-}
-
 } // namespace
 
 QUrl webViewUrl(std::string_view address) {
     if (address.empty())
         return kBlank;
     if (!shell::isWebAddress(address))
-        throw NavigateError("The web view does not load " + quoted(address) +
+        throw NavigateError("The web view does not load " + text::quoted(address) +
                             ": only http and https addresses are shown");
-    const QUrl url(QString::fromUtf8(address.data(), qsizetype(address.size())), QUrl::TolerantMode);
+    const QUrl url(QString::fromUtf8(address), QUrl::TolerantMode);
     if (!shell::isWebAddress(url.scheme().toStdString() + ":"))
-        throw NavigateError("The web view does not load " + quoted(address) +
+        throw NavigateError("The web view does not load " + text::quoted(address) +
                             ": it is not a valid web address");
     return url;
 }

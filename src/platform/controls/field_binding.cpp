@@ -37,8 +37,4 @@ std::string controlName(const QObject& control, std::string_view fallback) {
     return name.isEmpty() ? std::string(fallback) : name.toStdString();
 }
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace brovix::platform

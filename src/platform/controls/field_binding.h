@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,8 +44,5 @@ private:
 
 /// The name a control reports itself by: its object name, or `fallback`.
 std::string controlName(const QObject& control, std::string_view fallback);
-
-/// `text` (UTF-8) as a QString.
-QString qText(std::string_view text);
 
 } // namespace brovix::platform

@@ -12,7 +12,7 @@ int pointsToPixels(int points) {
 }
 
 QStringList substituteFamilies(std::string_view family) {
-    const QString name = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+    const QString name = QString::fromUtf8(family);
     if (name.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
         return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
     if (name.compare(u"Comic Sans MS", Qt::CaseInsensitive) == 0)

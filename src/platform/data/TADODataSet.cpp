@@ -1,12 +1,12 @@
 #include "platform/data/TADODataSet.h"
 
+#include "common/text.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/command_text.h"
 #include "platform/data/data_error.h"
 #include "platform/data/message_text.h"
 #include "platform/data/open_catalog.h"
 #include "platform/data/reader_protocol.h"
-#include "platform/data/text_util.h"
 #include "platform/data/value_format.h"
 
 #include <algorithm>
@@ -128,7 +128,7 @@ void TADODataSet::Prior() {
 std::optional<std::size_t> TADODataSet::FindField(std::string_view name) const {
     const auto& columns = m_table.columns;
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (equalsIgnoreCaseUtf8(columns[i].name, name))
+        if (text::equalsIgnoreCaseUtf8(columns[i].name, name))
             return i;
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "platform/data/command_text.h"
 
+#include "common/text.h"
 #include "platform/data/data_error.h"
-#include "platform/data/text_util.h"
 
 namespace brovix::data {
 namespace {
@@ -23,7 +23,8 @@ public:
             ++m_pos;
     }
     bool keyword(std::string_view word) {
-        if (m_text.size() - m_pos < word.size() || !equalsIgnoreCase(m_text.substr(m_pos, word.size()), word))
+        if (m_text.size() - m_pos < word.size() ||
+            !text::equalsIgnoreCase(m_text.substr(m_pos, word.size()), word))
             return false;
         // The keyword must end here: "fromx" is not "from".
         if (m_pos + word.size() < m_text.size() && isNameChar(m_text[m_pos + word.size()]))

@@ -1,7 +1,7 @@
 #include "platform/data/connection_string.h"
 
+#include "common/text.h"
 #include "platform/data/data_error.h"
-#include "platform/data/text_util.h"
 
 #include <optional>
 
@@ -9,14 +9,14 @@ namespace brovix::data {
 
 std::optional<std::string> ConnectionAttributes::find(std::string_view key) const {
     for (const auto& [k, v] : m_entries)
-        if (equalsIgnoreCase(k, key))
+        if (text::equalsIgnoreCase(k, key))
             return v;
     return std::nullopt;
 }
 
 void ConnectionAttributes::set(std::string key, std::string value, bool replace) {
     for (auto& [k, v] : m_entries) {
-        if (equalsIgnoreCase(k, key)) {
+        if (text::equalsIgnoreCase(k, key)) {
             if (replace)
                 v = std::move(value);
             return;
@@ -32,11 +32,7 @@ bool isBlank(char c) {
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return text::trimmed(s, " \t\r\n");
 }
 
 void skipBlanks(std::string_view text, std::size_t& pos) {
@@ -164,7 +160,7 @@ OdbcConnection parseAdoConnectionString(std::string_view text) {
         throw DataError("The connection string names no provider");
     // Provider names are looked up without regard to case, and the version
     // suffix is optional.
-    if (!equalsIgnoreCase(*provider, "MSDASQL.1") && !equalsIgnoreCase(*provider, "MSDASQL"))
+    if (!text::equalsIgnoreCase(*provider, "MSDASQL.1") && !text::equalsIgnoreCase(*provider, "MSDASQL"))
         throw DataError("Provider cannot be found. It may not be properly installed: '" + *provider + "'");
     OdbcConnection connection;
     if (const auto extended = ole.find("Extended Properties"))

@@ -27,10 +27,8 @@ struct JetHeader {
     std::u16string password;  ///< the stored database password; empty for none
 };
 
-/// Decodes the header page of a Jet 3 or Jet 4 file: the bytes 0x18..0x97
-/// are RC4-encrypted with a fixed key; in Jet 4 the password at 0x42 is
-/// further masked with the creation date. Returns nothing when `page` is not
-/// a Jet 3/4 header.
+/// Decodes the header page of a Jet 3 or Jet 4 file (common/jet_header.h).
+/// Returns nothing when `page` is not a Jet 3/4 header.
 std::optional<JetHeader> decodeJetHeader(std::span<const std::byte> page);
 
 /// Result of checkCatalogFile(): the problem, with the system's text for an
@@ -45,8 +43,5 @@ struct FileCheck {
 /// password is stored) `password` (UTF-8) matches it exactly. No password
 /// stored: any password is accepted.
 FileCheck checkCatalogFile(const std::filesystem::path& file, std::string_view password);
-
-/// UTF-8 to UTF-16 (invalid bytes become U+FFFD), as passwords are stored.
-std::u16string utf8ToUtf16(std::string_view text);
 
 } // namespace brovix::data

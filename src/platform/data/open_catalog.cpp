@@ -1,5 +1,6 @@
 #include "platform/data/open_catalog.h"
 
+#include "common/text.h"
 #include "platform/data/connection_string.h"
 #include "platform/data/data_error.h"
 #include "platform/data/jet_header.h"
@@ -30,42 +31,41 @@ ConnectionAttributes effectiveAttributes(const OdbcInstLibrary& odbcinst, const 
     throw DataError("[unixODBC][Driver Manager]Data source name not found and no default driver specified");
 }
 
-std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 [[noreturn]] void throwFileProblem(const FileCheck& check, const std::string& shownPath) {
     switch (check.problem) {
     case FileProblem::Missing:
-        throw DataError("Could not find file " + inQuotes(shownPath));
+        throw DataError("Could not find file " + text::quoted(shownPath, '\''));
     case FileProblem::Folder:
-        throw DataError("Could not open " + inQuotes(shownPath) + ": it is a folder, not a database file");
+        throw DataError("Could not open " + text::quoted(shownPath, '\'') +
+                        ": it is a folder, not a database file");
     case FileProblem::Unreadable:
-        throw DataError("Could not open file " + inQuotes(shownPath) + ": " + check.detail);
+        throw DataError("Could not open file " + text::quoted(shownPath, '\'') + ": " + check.detail);
     case FileProblem::NotJet:
-        throw DataError("Unrecognized database format " + inQuotes(shownPath));
+        throw DataError("Unrecognized database format " + text::quoted(shownPath, '\''));
     case FileProblem::Truncated:
-        throw DataError("The database file " + inQuotes(shownPath) + " is truncated");
+        throw DataError("The database file " + text::quoted(shownPath, '\'') + " is truncated");
     case FileProblem::WrongPassword:
         throw DataError("Not a valid password");
     case FileProblem::None:
         break;
     }
-    throw DataError("Could not open file " + inQuotes(shownPath));
+    throw DataError("Could not open file " + text::quoted(shownPath, '\''));
 }
 
 [[noreturn]] void throwReaderFailure(const ReaderFailure& failure, const ReaderClient& reader,
                                      const std::string& table, const std::string& shownPath) {
-    const std::string where = "table " + inQuotes(table) + " of " + inQuotes(shownPath);
+    const std::string where = "table " + text::quoted(table, '\'') + " of " + text::quoted(shownPath, '\'');
     using Kind = ReaderFailure::Kind;
     switch (failure.kind()) {
     case Kind::CannotStart:
-        throw DataError("The catalog reader " + inQuotes(reader.program().string()) +
+        throw DataError("The catalog reader " + text::quoted(reader.program().string(), '\'') +
                         " could not be started: " + failure.detail());
     case Kind::CannotOpen:
-        throw DataError("The database file " + inQuotes(shownPath) + " is damaged and cannot be opened");
+        throw DataError("The database file " + text::quoted(shownPath, '\'') +
+                        " is damaged and cannot be opened");
     case Kind::NoTable:
-        throw DataError("Could not find table " + inQuotes(table) + " in " + inQuotes(shownPath));
+        throw DataError("Could not find table " + text::quoted(table, '\'') + " in " +
+                        text::quoted(shownPath, '\''));
     case Kind::Damaged:
         throw DataError("Could not read " + where + ": " + failure.detail() + "; the file is damaged");
     case Kind::Crashed:

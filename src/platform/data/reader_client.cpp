@@ -1,5 +1,6 @@
 #include "platform/data/reader_client.h"
 
+#include "common/unique_fd.h"
 #include "platform/data/reader_protocol.h"
 
 #include <cerrno>
@@ -18,24 +19,6 @@ namespace fs = std::filesystem;
 using Kind = ReaderFailure::Kind;
 
 namespace {
-
-/// A file descriptor closed with its owner.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return m_fd; }
-    void reset() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
 
 /// The running reader; stopped and reaped with its owner unless reaped before.
 class Child {
@@ -237,8 +220,8 @@ TableData ReaderClient::readTable(const fs::path& file, const std::string& table
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         throw ReaderFailure(Kind::CannotStart, std::strerror(errno));
-    Fd ours(fds[0]);
-    Fd theirs(fds[1]);
+    UniqueFd ours(fds[0]);
+    UniqueFd theirs(fds[1]);
 
     pid_t pid = -1;
     {

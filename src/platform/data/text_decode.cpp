@@ -1,26 +1,10 @@
 #include "platform/data/text_decode.h"
 
+#include "common/text.h"
+
 #include <array>
 
 namespace brovix::data {
-
-void appendUtf8(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 namespace {
 
@@ -44,20 +28,20 @@ public:
         }
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
             if (m_high) {
-                appendUtf8(0x10000 + ((static_cast<char32_t>(m_high) - 0xD800) << 10) + (unit - 0xDC00u),
-                           m_out);
+                text::appendUtf8(
+                    0x10000 + ((static_cast<char32_t>(m_high) - 0xD800) << 10) + (unit - 0xDC00u), m_out);
                 m_high = 0;
             } else {
-                appendUtf8(0xFFFD, m_out);
+                text::appendUtf8(0xFFFD, m_out);
             }
             return;
         }
         flush();
-        appendUtf8(unit, m_out);
+        text::appendUtf8(unit, m_out);
     }
     void flush() {
         if (m_high)
-            appendUtf8(0xFFFD, m_out);
+            text::appendUtf8(0xFFFD, m_out);
         m_high = 0;
     }
 
@@ -85,7 +69,7 @@ void appendJet4Text(std::span<const unsigned char> raw, std::string& out) {
                 i += 2;
             } else {
                 sink.flush();
-                appendUtf8(0xFFFD, out);
+                text::appendUtf8(0xFFFD, out);
                 ++i;
             }
         }
@@ -96,7 +80,7 @@ void appendJet4Text(std::span<const unsigned char> raw, std::string& out) {
         sink.put(static_cast<char16_t>(raw[i] | (raw[i + 1] << 8)));
     if (i < raw.size()) {
         sink.flush();
-        appendUtf8(0xFFFD, out);
+        text::appendUtf8(0xFFFD, out);
     }
 }
 
@@ -108,9 +92,9 @@ void appendCp1252Text(std::span<const unsigned char> raw, std::string& out) {
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     for (unsigned char c : raw) {
         if (c >= 0x80 && c <= 0x9F)
-            appendUtf8(high[c - 0x80], out);
+            text::appendUtf8(high[c - 0x80], out);
         else
-            appendUtf8(c, out);
+            text::appendUtf8(c, out);
     }
 }
 

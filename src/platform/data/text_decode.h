@@ -14,7 +14,4 @@ void appendJet4Text(std::span<const unsigned char> raw, std::string& out);
 /// Appends the UTF-8 form of a Jet 3 text value in code page 1252.
 void appendCp1252Text(std::span<const unsigned char> raw, std::string& out);
 
-/// Appends one code point as UTF-8.
-void appendUtf8(char32_t cp, std::string& out);
-
 } // namespace brovix::data

@@ -1,7 +1,7 @@
 #include "platform/data/wine_path.h"
 
+#include "common/text.h"
 #include "platform/data/data_error.h"
-#include "platform/data/text_util.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -40,7 +40,7 @@ std::string matchComponent(const fs::path& dir, const std::string& name) {
     bool found = false;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
-        if (equalsIgnoreCaseUtf8(candidate, name) && (!found || candidate < best)) {
+        if (text::equalsIgnoreCaseUtf8(candidate, name) && (!found || candidate < best)) {
             best = candidate;
             found = true;
         }
@@ -59,7 +59,7 @@ fs::path mapWindowsPath(std::string_view windowsPath, const WinePrefix& prefix) 
     if (windowsPath.size() > 2 && windowsPath[2] != '\\' && windowsPath[2] != '/')
         throw DataError("The path '" + shown + "' is not an absolute path with a drive letter");
 
-    const char drive = asciiLower(windowsPath[0]);
+    const char drive = text::asciiLower(windowsPath[0]);
     fs::path base = prefix.root / "dosdevices" / (std::string(1, drive) + ":");
     std::error_code ec;
     if (!fs::exists(base, ec)) {

@@ -112,8 +112,8 @@ QString fitInputQueryText(const QString& text) {
 
 std::unique_ptr<QDialog> createInputQueryDialog(const QString& caption, const QString& prompt,
                                                 const QString& value) {
-    auto dialog = std::make_unique<ModalBox<QDialog>>(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                       Qt::WindowCloseButtonHint);
+    auto dialog = std::make_unique<ModalBox<QDialog>>(Qt::Dialog | Qt::CustomizeWindowHint |
+                                                      Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog->setObjectName(QStringLiteral("InputQueryDialog"));
     dialog->setWindowTitle(caption);
     dialog->setAccessibleName(caption);
@@ -150,8 +150,7 @@ std::unique_ptr<QDialog> createInputQueryDialog(const QString& caption, const QS
 }
 
 bool InputQuery(const QString& caption, const QString& prompt, std::string& value) {
-    const std::unique_ptr<QDialog> dialog =
-        createInputQueryDialog(caption, prompt, QString::fromUtf8(value.data(), qsizetype(value.size())));
+    const std::unique_ptr<QDialog> dialog = createInputQueryDialog(caption, prompt, QString::fromUtf8(value));
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
     bool confirmed = false;
     InputQuerySeam* seam = InputQuerySeam::find();

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QObject>
+#include "platform/dialogs/answer_seam.h"
+
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <optional>
-#include <vector>
 
 namespace brovix::dialogs {
 
@@ -33,37 +32,10 @@ struct QueryAnswer {
     static QueryAnswer Cancel() { return {false, std::nullopt}; }
 };
 
-/// Test seam for in-process GUI tests: scripted answers for the next input
-/// queries. While an answer is queued, the query is built but not shown: the
-/// answer's text goes into its field as typed text would (so the field's
-/// limit applies), the query is recorded in shown() and ends as the answer
-/// says. With no answer queued, queries are shown as usual.
-///
-/// The seam is a child of the application object, so it lives and dies with
-/// the application and no static state is involved. Only tests install it.
-class InputQuerySeam : public QObject {
-    Q_OBJECT
-
-public:
-    /// The application's seam, created on first call. Needs an application object.
-    static InputQuerySeam& install();
-    /// The application's seam, or nullptr when none is installed.
-    static InputQuerySeam* find();
-
-    void setNextAnswer(const QueryAnswer& answer, int count = 1);
-    [[nodiscard]] int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
-    /// The queries answered by the seam, oldest first.
-    [[nodiscard]] const std::vector<ShownQuery>& shown() const { return m_shown; }
-    void clear();
-
-    /// Takes the next answer for `query`, recording it; nothing when no answer is queued.
-    std::optional<QueryAnswer> answer(const ShownQuery& query);
-
-private:
-    explicit InputQuerySeam(QObject* parent);
-
-    std::deque<QueryAnswer> m_answers;
-    std::vector<ShownQuery> m_shown;
-};
+/// Scripted answers for the next input queries (see AnswerSeam). An answered
+/// query is built but not shown: the answer's text goes into its field as
+/// typed text would (so the field's limit applies), and the query ends as the
+/// answer says.
+using InputQuerySeam = AnswerSeam<ShownQuery, QueryAnswer>;
 
 } // namespace brovix::dialogs

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dialogs/answer_seam.h"
+
 #include <QMessageBox>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <deque>
-#include <optional>
-#include <vector>
 
 namespace brovix::dialogs {
 
@@ -27,37 +25,7 @@ struct ShownMessage {
     QString defaultButton; // caption of the default button
 };
 
-/// Test seam for in-process GUI tests: scripted answers for the next message
-/// boxes. While an answer is queued, a message box is not shown; it takes the
-/// answer at the front of the queue and is recorded in shown(). With no answer
-/// queued, boxes are shown as usual.
-///
-/// The seam is a child of the application object, so it lives and dies with
-/// the application and no static state is involved. Only tests install it.
-class MessageBoxSeam : public QObject {
-    Q_OBJECT
-
-public:
-    /// The application's seam, created on first call. Needs an application object.
-    static MessageBoxSeam& install();
-    /// The application's seam, or nullptr when none is installed.
-    static MessageBoxSeam* find();
-
-    /// Queues `answer` for the next `count` boxes.
-    void setNextAnswer(MessageAnswer answer, int count = 1);
-    [[nodiscard]] int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
-    /// The boxes answered by the seam, oldest first.
-    [[nodiscard]] const std::vector<ShownMessage>& shown() const { return m_shown; }
-    void clear();
-
-    /// Takes the next answer for `message`, recording it; nothing when no answer is queued.
-    std::optional<MessageAnswer> answer(const ShownMessage& message);
-
-private:
-    explicit MessageBoxSeam(QObject* parent);
-
-    std::deque<MessageAnswer> m_answers;
-    std::vector<ShownMessage> m_shown;
-};
+/// Scripted answers for the next message boxes (see AnswerSeam).
+using MessageBoxSeam = AnswerSeam<ShownMessage, MessageAnswer>;
 
 } // namespace brovix::dialogs

@@ -90,10 +90,6 @@ MessageAnswer run(MessageKind kind, const QString& caption, const QString& text)
     return answerOf(clicked);
 }
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 std::unique_ptr<QMessageBox> createMessageBox(MessageKind kind, const QString& caption, const QString& text) {
@@ -127,11 +123,11 @@ MessageAnswer askConfirmation(const QString& text) {
 }
 
 void showErrorBox(const QString& applicationTitle, std::string_view message) {
-    run(MessageKind::Error, applicationTitle, fromUtf8(errorBoxText(message)));
+    run(MessageKind::Error, applicationTitle, QString::fromUtf8(errorBoxText(message)));
 }
 
 void showApplicationError(std::string_view text) {
-    run(MessageKind::ApplicationError, QStringLiteral("Application Error"), fromUtf8(text));
+    run(MessageKind::ApplicationError, QStringLiteral("Application Error"), QString::fromUtf8(text));
 }
 
 } // namespace brovix::dialogs

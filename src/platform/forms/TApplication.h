@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/named_mutex.h"
+#include "platform/system/named_mutex.h"
 
 #include <QString>
 #include <array>
@@ -32,9 +32,10 @@ public:
 
     static TApplication* instance();
 
-    /// Prepares what the data sets and web views need before any window
-    /// exists. (The web engine's process settings are made earlier, by the
-    /// constructor: they must be in place before the toolkit starts threads.)
+    /// Does nothing: what the data sets and web views need is prepared by the
+    /// constructor, as the web engine's process settings must be in place
+    /// before the toolkit starts threads. Kept so that start-up runs its
+    /// steps in the platform's order.
     void Initialize();
 
     /// Constructs a window owned by the application and stores it in

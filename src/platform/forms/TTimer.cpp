@@ -7,12 +7,8 @@ namespace brovix::platform {
 TTimer::TTimer(QObject* parent, int intervalMs) : QObject(parent) {
     m_timer.setInterval(intervalMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (!OnTimer)
-            return;
-        if (const TApplication* application = TApplication::instance())
-            application->Dispatch(OnTimer);
-        else
-            OnTimer();
+        if (OnTimer)
+            dispatchEvent(OnTimer);
     });
     m_timer.start(); // a timer runs from its creation, as a window's timers do
 }

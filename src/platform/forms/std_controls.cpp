@@ -14,12 +14,8 @@ TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent
 TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     connect(this, &QPushButton::clicked, this, [this] {
-        if (!OnClick)
-            return;
-        if (const TApplication* application = TApplication::instance())
-            application->Dispatch(OnClick);
-        else
-            OnClick();
+        if (OnClick)
+            dispatchEvent(OnClick);
     });
 }
 

@@ -470,14 +470,20 @@ void set_rich_or_plain_text(QTextDocument& document, std::string_view text) {
     if (looks_like_rtf(text))
         read_rtf(text, document);
     else
-        document.setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        document.setPlainText(unixLineEnds(QString::fromUtf8(text)));
 }
 
 void set_rich_or_plain_text(QTextDocument& document, const QString& text) {
     if (looks_like_rtf(text))
         read_rtf(text.toUtf8().toStdString(), document);
     else
-        document.setPlainText(text);
+        document.setPlainText(unixLineEnds(text));
+}
+
+QString unixLineEnds(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
 }
 
 } // namespace brovix::rtf

@@ -32,8 +32,12 @@ bool looks_like_rtf(const QString& text);
 void read_rtf(std::string_view rtf, QTextDocument& document);
 
 /// Sets a text that may be RTF into `document`: read as RTF when it looks like
-/// RTF, else set as plain text. `text` is UTF-8.
+/// RTF, else set as plain text with unixLineEnds(). `text` is UTF-8.
 void set_rich_or_plain_text(QTextDocument& document, std::string_view text);
 void set_rich_or_plain_text(QTextDocument& document, const QString& text);
+
+/// `text` with CR LF and lone CR turned into LF: line ends as a text document
+/// takes them (it would make a CR a paragraph of its own).
+QString unixLineEnds(QString text);
 
 } // namespace brovix::rtf

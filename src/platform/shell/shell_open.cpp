@@ -1,5 +1,7 @@
 #include "platform/shell/shell_open.h"
 
+#include "common/text.h"
+#include "common/unique_fd.h"
 #include "platform/shell/web_address.h"
 
 #include <cerrno>
@@ -19,7 +21,7 @@ namespace {
 constexpr std::string_view kOpener = "xdg-open";
 
 // The opener as execve() needs it: the first executable file of that name
-// in a folder of PATH, as a shell would find it.
+// in a folder of PATH, as a command interpreter would find it.
 std::string findOnPath(std::string_view program) {
     const char* path = std::getenv("PATH");
     std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -37,10 +39,6 @@ std::string findOnPath(std::string_view program) {
             return {};
         folders.remove_prefix(colon + 1);
     }
-}
-
-std::string quoted(std::string_view address) {
-    return "\"" + std::string(address) + "\"";
 }
 
 // Between fork() and execve() only async-signal-safe calls are made: the
@@ -68,29 +66,29 @@ ShellOpenResult ShellOpen(std::string_view address) {
     using Status = ShellOpenResult::Status;
     if (!isWebAddress(address))
         return {Status::NotWebAddress,
-                "The address " + quoted(address) +
+                "The address " + text::quoted(address) +
                     " is not opened: only http and https addresses are handed to the browser"};
     std::string program = findOnPath(kOpener);
     if (program.empty())
-        return {Status::OpenerMissing,
-                std::string(kOpener) + " was not found on PATH, so " + quoted(address) + " cannot be opened"};
+        return {Status::OpenerMissing, std::string(kOpener) + " was not found on PATH, so " +
+                                           text::quoted(address) + " cannot be opened"};
 
     std::string argument(address);
     char* argv[] = {program.data(), argument.data(), nullptr};
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return {Status::StartFailed, "Cannot start " + program + ": " + std::strerror(errno)};
+    UniqueFd readEnd(pipeEnds[0]);
+    UniqueFd writeEnd(pipeEnds[1]);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(pipeEnds[0]);
-        runDetached(program.c_str(), argv, pipeEnds[1]);
+        readEnd.reset();
+        runDetached(program.c_str(), argv, writeEnd.get());
     }
     const int forkError = errno;
-    ::close(pipeEnds[1]);
-    if (child < 0) {
-        ::close(pipeEnds[0]);
+    writeEnd.reset();
+    if (child < 0)
         return {Status::StartFailed, "Cannot start " + program + ": " + std::strerror(forkError)};
-    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -99,9 +97,8 @@ ShellOpenResult ShellOpen(std::string_view address) {
     int execError = 0;
     ssize_t got = 0;
     do {
-        got = ::read(pipeEnds[0], &execError, sizeof execError);
+        got = ::read(readEnd.get(), &execError, sizeof execError);
     } while (got < 0 && errno == EINTR);
-    ::close(pipeEnds[0]);
     if (got == sizeof execError)
         return {Status::StartFailed, "Cannot start " + program + ": " + std::strerror(execError)};
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)

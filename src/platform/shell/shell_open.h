@@ -21,9 +21,9 @@ struct ShellOpenResult {
 
 /// The shell's "open" verb for a web address: starts the desktop's opener,
 /// `xdg-open` as found on PATH, with the address as its one argument (no
-/// shell in between, so nothing in the address is interpreted), detached:
-/// the call does not wait for it and leaves no child behind. What the opener
-/// then does is not looked at.
+/// command interpreter in between, so nothing in the address is
+/// interpreted), detached: the call does not wait for it and leaves no child
+/// behind. What the opener then does is not looked at.
 ///
 /// Only an http or https address is handed on. Anything else (a path, a
 /// file: address, a .desktop file, a text starting with "-" that the opener

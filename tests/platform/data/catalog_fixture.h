@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "catalog/catalog_types.h"
 #include "platform/data/error_reporter.h"
 

@@ -33,7 +33,7 @@ Table productTable(const std::string& name, int rows) {
 }
 
 QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    return QString::fromUtf8(s);
 }
 
 QByteArray fileHash(const fs::path& file) {

@@ -5,7 +5,7 @@
 #include "platform/data/data_error.h"
 #include "platform/data/message_text.h"
 #include "platform/data/text_decode.h"
-#include "platform/data/text_util.h"
+#include "common/text.h"
 #include "platform/data/value_format.h"
 #include "platform/dialogs/error_text.h"
 
@@ -336,6 +336,8 @@ private slots:
                                  << true;
         QTest::newRow("Cyrillic") << QString::fromUtf8("\u0414\u043e\u041c")
                                   << QString::fromUtf8("\u0434\u043e\u043c") << true;
+        QTest::newRow("dotted capital I has no simple folding")
+            << QString::fromUtf8("\u0130") << QString::fromUtf8("\u0131") << false;
         QTest::newRow("different") << "abc"
                                    << "abd" << false;
         QTest::newRow("prefix") << "abc"
@@ -345,7 +347,7 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(bool, equal);
-        QCOMPARE(equalsIgnoreCaseUtf8(a.toStdString(), b.toStdString()), equal);
+        QCOMPARE(brovix::text::equalsIgnoreCaseUtf8(a.toStdString(), b.toStdString()), equal);
     }
 };
 

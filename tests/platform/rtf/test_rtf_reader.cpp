@@ -245,6 +245,8 @@ private slots:
                                                   << "a <b>x</b> & {\\b y}" << false;
         QTest::newRow("plain lines") << "one\ntwo"
                                      << "one\ntwo" << false;
+        QTest::newRow("plain CR LF and CR lines") << "one\r\ntwo\rthree"
+                                                  << "one\ntwo\nthree" << false;
         QTest::newRow("plain non-ascii") << u"Caf\u00e9"_qs << u"Caf\u00e9"_qs << false;
     }
     void richOrPlain() {

@@ -57,12 +57,12 @@ private slots:
         QCOMPARE(shell::isWebAddress(text), web);
     }
 
-    // One argument, byte for byte: blanks, quotes and shell syntax included.
+    // One argument, byte for byte: blanks, quotes and command syntax included.
     void opensWebAddressVerbatim_data() {
         QTest::addColumn<QString>("address");
         QTest::newRow("product link") << "http://track.affiliate.example/fs-bin/"
                                          "statform?id=Mz7q*Rb2nX4&offerid=52439&bnid=889&subid=0&OSSKU=1";
-        QTest::newRow("shell syntax") << "http://a.example/x y?q=$(touch /tmp/pwned)&z=`id`;'\"|#f";
+        QTest::newRow("command syntax") << "http://a.example/x y?q=$(touch /tmp/pwned)&z=`id`;'\"|#f";
         QTest::newRow("non-ASCII") << "https://a.example/caf\u00e9";
     }
     void opensWebAddressVerbatim() {

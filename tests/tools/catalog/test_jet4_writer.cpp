@@ -2,6 +2,7 @@
 #include "demo/demo_catalog.h"
 #include "tools/catalog/expected_values.h"
 #include "catalog/jet4_header.h"
+#include "common/jet_header.h"
 #include "common/rc4.h"
 #include "catalog/jet4_writer.h"
 #include "tools/catalog/jet4_writer_cases.h"
@@ -341,7 +342,7 @@ void TestJet4Writer::password() {
     QCOMPARE(static_cast<int>(image[0x14]), 1);
     std::vector<std::uint8_t> block(128);
     std::memcpy(block.data(), image.data() + 0x18, block.size());
-    brovix::rc4(brovix::kJetHeaderKey, block);
+    brovix::rc4(brovix::jet::kHeaderKey, block);
     const auto at16 = [&](std::size_t offset) { return block[offset - 0x18] | (block[offset - 0x17] << 8); };
     QCOMPARE(at16(0x3C), 1252);
     QCOMPARE(at16(0x3E) | (at16(0x40) << 16), 0);

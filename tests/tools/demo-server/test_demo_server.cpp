@@ -1,7 +1,7 @@
 // The demo server's pages at the click endpoint: a search URL gets the
 // results page naming its keyword, a product link the product page, even
 // when the unescaped keyword or SKU holds the other one's key.
-#include "common/catalog.h"
+#include "common/contract.h"
 #include "demo-server/demo_server.h"
 
 #include <QHostAddress>

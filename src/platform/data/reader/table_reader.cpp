@@ -1,8 +1,8 @@
 #include "platform/data/reader/table_reader.h"
 
+#include "common/text.h"
 #include "platform/data/reader_protocol.h"
 #include "platform/data/text_decode.h"
-#include "platform/data/text_util.h"
 #include "platform/data/value_format.h"
 
 // glib first: libmdb's header uses its types without including it.
@@ -181,7 +181,7 @@ MdbCatalogEntry* findTable(MdbHandle* mdb, const std::string& name) {
             continue;
         if (name == entry->object_name)
             return entry;
-        if (!folded && equalsIgnoreCaseUtf8(entry->object_name, name))
+        if (!folded && text::equalsIgnoreCaseUtf8(entry->object_name, name))
             folded = entry;
     }
     return folded;

@@ -1,4 +1,4 @@
-#include "platform/windows/named_mutex.h"
+#include "platform/system/named_mutex.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/unique_fd.h"
+#include "common/unique_fd.h"
 
 #include <string>
 #include <sys/types.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/win_types.h"
+#include "platform/system/win_types.h"
 
 namespace brovix::win {
 

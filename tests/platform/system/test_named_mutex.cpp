@@ -1,6 +1,6 @@
-#include "platform/windows/com.h"
-#include "platform/windows/named_mutex.h"
-#include "platform/windows/process_helpers.h"
+#include "platform/system/com.h"
+#include "platform/system/named_mutex.h"
+#include "platform/system/process_helpers.h"
 
 #include <QDir>
 #include <QFile>

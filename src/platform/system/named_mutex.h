@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/windows/lock_directory.h"
-#include "platform/windows/unique_fd.h"
-#include "platform/windows/win_types.h"
+#include "common/unique_fd.h"
+#include "platform/system/lock_directory.h"
+#include "platform/system/win_types.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/windows/com.h"
+#include "platform/system/com.h"
 
 namespace brovix::win {
 

@@ -1,4 +1,4 @@
-#include "platform/windows/lock_directory.h"
+#include "platform/system/lock_directory.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // The address templates and the fixed connection string.
 
-#include "common/catalog.h"
+#include "common/contract.h"
 
 #include <QTest>
 
 using namespace brovix::contract;
 
-class TestCatalog : public QObject {
+class TestContract : public QObject {
     Q_OBJECT
 
 private slots:
@@ -76,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestCatalog)
-#include "test_catalog.moc"
+QTEST_APPLESS_MAIN(TestContract)
+#include "test_contract.moc"
