@@ -2,8 +2,8 @@
 // reading the same file back in the same run (the floor: a mature reader
 // that does less work per byte than writing). Prints times and their ratio.
 
-#include "demo/demo_catalog.h"
 #include "catalog/jet4_writer.h"
+#include "demo/demo_catalog.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,12 +17,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
+double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Runs mdb-export for one table with its output thrown away.
-bool export_table(const std::string& file, const std::string& table) {
+bool exportTable(const std::string& file, const std::string& table) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (!std::freopen("/dev/null", "w", stdout))
@@ -42,33 +42,33 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const auto file = dir / "synthetic.mdb";
 
-    const auto tables = brovix::demo::synthetic_catalog(rows);
-    std::size_t total_rows = 0;
+    const auto tables = brovix::demo::syntheticCatalog(rows);
+    std::size_t totalRows = 0;
     for (const auto& table : tables)
-        total_rows += table.rows.size();
+        totalRows += table.rows.size();
 
-    double best_write = 1e9, best_export = 1e9;
+    double bestWrite = 1e9, bestExport = 1e9;
     for (int run = 0; run < 3; ++run) {
         std::filesystem::remove(file);
         auto start = Clock::now();
-        brovix::catalog::write_database(file, tables);
-        best_write = std::min(best_write, seconds_since(start));
+        brovix::catalog::writeDatabase(file, tables);
+        bestWrite = std::min(bestWrite, secondsSince(start));
 
         start = Clock::now();
         for (const auto& table : tables)
-            if (!export_table(file.string(), table.name)) {
+            if (!exportTable(file.string(), table.name)) {
                 std::fprintf(stderr, "mdb-export failed on %s\n", table.name.c_str());
                 return 1;
             }
-        best_export = std::min(best_export, seconds_since(start));
+        bestExport = std::min(bestExport, secondsSince(start));
     }
     const auto bytes = std::filesystem::file_size(file);
     std::filesystem::remove_all(dir);
 
-    std::printf("catalog: %zu tables, %zu rows, %.1f MB\n", tables.size(), total_rows, double(bytes) / 1e6);
-    std::printf("write (brovix writer, best of 3): %.3f s  (%.0f rows/s, %.1f MB/s)\n", best_write,
-                double(total_rows) / best_write, double(bytes) / 1e6 / best_write);
-    std::printf("read  (mdb-export floor, best of 3): %.3f s\n", best_export);
-    std::printf("ratio write / mdb-export: %.2fx\n", best_write / best_export);
+    std::printf("catalog: %zu tables, %zu rows, %.1f MB\n", tables.size(), totalRows, double(bytes) / 1e6);
+    std::printf("write (brovix writer, best of 3): %.3f s  (%.0f rows/s, %.1f MB/s)\n", bestWrite,
+                double(totalRows) / bestWrite, double(bytes) / 1e6 / bestWrite);
+    std::printf("read  (mdb-export floor, best of 3): %.3f s\n", bestExport);
+    std::printf("ratio write / mdb-export: %.2fx\n", bestWrite / bestExport);
     return 0;
 }

@@ -1,9 +1,9 @@
 // Opening the seventeen data sets on a synthetic catalog of 17 x 20 000 rows,
 // against mdb-export of the same tables in the same run (the floor), and
 // the time of one Next on a table of 200 000 rows.
+#include "catalog/jet4_writer.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "catalog/jet4_writer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -124,7 +124,7 @@ int main() {
         tables.push_back(productTable(name, 20000));
     catalog::DatabaseOptions options;
     options.password = "dumelo58";
-    catalog::write_database(file, tables, options);
+    catalog::writeDatabase(file, tables, options);
     tables.clear();
     std::printf("catalog: 17 tables x 20000 rows, %.1f MB\n", static_cast<double>(fs::file_size(file)) / 1e6);
 
@@ -150,7 +150,7 @@ int main() {
     {
         catalog::DatabaseOptions big;
         big.overwrite = true;
-        catalog::write_database(file, {productTable("comp", 200000)}, big);
+        catalog::writeDatabase(file, {productTable("comp", 200000)}, big);
     }
     data::TADODataSet set;
     set.SetConnectionString(kConnection);

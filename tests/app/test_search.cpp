@@ -94,12 +94,12 @@ private slots:
     void confirmedSearch_data() {
         QTest::addColumn<QueryAnswer>("answer");
         QTest::addColumn<QString>("keyword");
-        QTest::newRow("untouched placeholder") << QueryAnswer::Confirm() << kPlaceholder;
-        QTest::newRow("empty") << QueryAnswer::Type("") << "";
+        QTest::newRow("untouched placeholder") << QueryAnswer::ok() << kPlaceholder;
+        QTest::newRow("empty") << QueryAnswer::type("") << "";
         QTest::newRow("blanks and ampersand")
-            << QueryAnswer::Type(" red & blue  shoes ") << " red & blue  shoes ";
+            << QueryAnswer::type(" red & blue  shoes ") << " red & blue  shoes ";
         QTest::newRow("equals sign and non-ASCII")
-            << QueryAnswer::Type(u"a=b caf\u00e9"_qs) << u"a=b caf\u00e9"_qs;
+            << QueryAnswer::type(u"a=b caf\u00e9"_qs) << u"a=b caf\u00e9"_qs;
     }
     void confirmedSearch() {
         QFETCH(QueryAnswer, answer);
@@ -126,12 +126,12 @@ private slots:
     // Cancel shows nothing and loads nothing; an open search window keeps
     // its page, a closed one stays closed.
     void cancelChangesNothing() {
-        search(QueryAnswer::Cancel());
+        search(QueryAnswer::cancel());
         QVERIFY(!m_search->isVisible());
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 0);
         QVERIFY(!m_search->WebBrowser1->View());
 
-        search(QueryAnswer::Type("lamp"));
+        search(QueryAnswer::type("lamp"));
         QWebEngineView* view = m_search->WebBrowser1->View();
         const QUrl lamp(QString::fromStdString(contract::searchUrl("lamp")));
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), lamp, 20000);
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(view->url(), lamp);
 
         m_search->close();
-        search(QueryAnswer::Cancel());
+        search(QueryAnswer::cancel());
         QVERIFY(!m_search->isVisible());
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 1);
     }
@@ -151,7 +151,7 @@ private slots:
     // searches use the one window and its one web view; it is centred at its
     // first showing only.
     void severalSearchesOneWindow() {
-        search(QueryAnswer::Type("lamp"));
+        search(QueryAnswer::type("lamp"));
         QWebEngineView* view = m_search->WebBrowser1->View();
         QVERIFY(view);
         const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -159,10 +159,10 @@ private slots:
 
         m_search->move(m_search->pos() + QPoint(-60, 40));
         const QPoint moved = m_search->pos();
-        search(QueryAnswer::Type("chair"));
+        search(QueryAnswer::type("chair"));
         m_search->close();
         QVERIFY(!m_search->isVisible());
-        search(QueryAnswer::Confirm());
+        search(QueryAnswer::ok());
 
         QCOMPARE(prompts().shown().size(), 3u);
         for (const dialogs::ShownQuery& shown : prompts().shown()) {

@@ -20,7 +20,7 @@ enum class ColumnType {
 
 /// A Currency amount, stored exactly as Access does: in units of 1/10 000.
 struct Currency {
-    std::int64_t ten_thousandths = 0;
+    std::int64_t tenThousandths = 0;
     friend bool operator==(const Currency&, const Currency&) = default;
 };
 

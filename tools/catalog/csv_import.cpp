@@ -33,7 +33,7 @@ private:
 // thrown across it: the first error is kept and everything after it ignored.
 class TableBuilder {
 public:
-    explicit TableBuilder(std::string file_name) : m_file(std::move(file_name)) {}
+    explicit TableBuilder(std::string fileName) : m_file(std::move(fileName)) {}
 
     void startLine(std::size_t line, bool blank) {
         m_line = line;
@@ -53,10 +53,10 @@ public:
         const std::size_t line = m_line - std::size_t(std::count(view.begin(), view.end(), '\n'));
         try {
             if (!m_header) {
-                m_table.columns.push_back(parse_column_header(text.value_or("")));
+                m_table.columns.push_back(parseColumnHeader(text.value_or("")));
             } else if (index < m_table.columns.size()) {
                 const ColumnType type = m_table.columns[index].type;
-                m_row.push_back(text ? parse_value(type, *text) : Value{});
+                m_row.push_back(text ? parseValue(type, *text) : Value{});
             } else {
                 m_row.emplace_back(); // counted, reported at the record's end
             }
@@ -115,14 +115,14 @@ private:
     std::optional<std::string> m_error;
 };
 
-extern "C" void on_field(void* data, std::size_t size, void* builder) {
+extern "C" void onField(void* data, std::size_t size, void* builder) {
     static_cast<TableBuilder*>(builder)->field(static_cast<const char*>(data), size);
 }
-extern "C" void on_record(int, void* builder) {
+extern "C" void onRecord(int, void* builder) {
     static_cast<TableBuilder*>(builder)->endRecord();
 }
 
-std::string read_file(const std::filesystem::path& file) {
+std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw CsvError(file.string() + ": cannot be read");
@@ -133,14 +133,14 @@ std::string read_file(const std::filesystem::path& file) {
     return std::move(content).str();
 }
 
-bool blank_line(std::string_view line) {
+bool blankLine(std::string_view line) {
     return line.find_first_not_of("\r\n") == std::string_view::npos;
 }
 
 } // namespace
 
-Table read_csv_table(const std::filesystem::path& file) {
-    std::string content = read_file(file);
+Table readCsvTable(const std::filesystem::path& file) {
+    std::string content = readFile(file);
     if (content.starts_with("\xEF\xBB\xBF"))
         content.erase(0, 3);
 
@@ -152,15 +152,14 @@ Table read_csv_table(const std::filesystem::path& file) {
     for (std::size_t pos = 0; pos < content.size() && !builder.error();) {
         const std::size_t end = std::min(content.find('\n', pos), content.size() - 1) + 1;
         const std::string_view chunk(content.data() + pos, end - pos);
-        builder.startLine(++line, blank_line(chunk));
-        if (csv_parse(parser.get(), chunk.data(), chunk.size(), on_field, on_record, &builder) !=
-            chunk.size())
+        builder.startLine(++line, blankLine(chunk));
+        if (csv_parse(parser.get(), chunk.data(), chunk.size(), onField, onRecord, &builder) != chunk.size())
             builder.fail(line, std::nullopt,
                          "a closing quote must be followed by a comma or the end of the line (" +
                              std::string(csv_strerror(csv_error(parser.get()))) + ")");
         pos = end;
     }
-    if (!builder.error() && csv_fini(parser.get(), on_field, on_record, &builder) != 0)
+    if (!builder.error() && csv_fini(parser.get(), onField, onRecord, &builder) != 0)
         builder.fail(builder.recordLine(), std::nullopt,
                      "quoted field not closed before the end of the file");
     if (builder.error())
@@ -170,7 +169,7 @@ Table read_csv_table(const std::filesystem::path& file) {
     return builder.take(file.stem().string());
 }
 
-std::vector<Table> read_csv_folder(const std::filesystem::path& folder) {
+std::vector<Table> readCsvFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -188,7 +187,7 @@ std::vector<Table> read_csv_folder(const std::filesystem::path& folder) {
     std::vector<Table> tables;
     tables.reserve(files.size());
     for (const auto& file : files)
-        tables.push_back(read_csv_table(file));
+        tables.push_back(readCsvTable(file));
     return tables;
 }
 

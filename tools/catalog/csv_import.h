@@ -21,9 +21,9 @@ public:
 /// columns, each optionally suffixed with ":type"; every further record is a
 /// row. An empty field without quotes is NULL, a quoted empty field ("") is
 /// empty text.
-Table read_csv_table(const std::filesystem::path& file);
+Table readCsvTable(const std::filesystem::path& file);
 
 /// Reads every "*.csv" file of a folder, in file-name order, one table each.
-std::vector<Table> read_csv_folder(const std::filesystem::path& folder);
+std::vector<Table> readCsvFolder(const std::filesystem::path& folder);
 
 } // namespace brovix::catalog

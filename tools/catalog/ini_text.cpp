@@ -12,7 +12,7 @@ std::string_view trimmed(std::string_view line) {
 }
 
 /// The name of a "[name]" line, or nothing when the line is no section header.
-std::optional<std::string_view> section_name(std::string_view line) {
+std::optional<std::string_view> sectionName(std::string_view line) {
     const std::string_view text = trimmed(line);
     if (text.size() < 2 || text.front() != '[')
         return std::nullopt;
@@ -24,8 +24,8 @@ std::optional<std::string_view> section_name(std::string_view line) {
 
 } // namespace
 
-std::string with_ini_section(std::string_view text, std::string_view section,
-                             std::span<const IniEntry> entries) {
+std::string withIniSection(std::string_view text, std::string_view section,
+                           std::span<const IniEntry> entries) {
     std::string out;
     bool skipping = false;
     std::size_t pos = 0;
@@ -33,7 +33,7 @@ std::string with_ini_section(std::string_view text, std::string_view section,
         std::size_t end = text.find('\n', pos);
         end = end == std::string_view::npos ? text.size() : end + 1;
         const std::string_view line = text.substr(pos, end - pos);
-        if (const auto name = section_name(line))
+        if (const auto name = sectionName(line))
             skipping = text::equalsIgnoreCaseUtf8(*name, section);
         if (!skipping)
             out += line;

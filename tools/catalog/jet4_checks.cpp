@@ -12,7 +12,7 @@ namespace brovix::catalog::jet4 {
 namespace {
 
 // Returns why Access would refuse `name`, or an empty string.
-std::string name_problem(std::u16string_view name) {
+std::string nameProblem(std::u16string_view name) {
     if (name.empty()) {
         return "is empty";
     }
@@ -37,12 +37,12 @@ std::string name_problem(std::u16string_view name) {
     return {};
 }
 
-std::u16string checked_name(std::string_view name, const std::string& what) {
+std::u16string checkedName(std::string_view name, const std::string& what) {
     const auto units = text::utf8ToUtf16(name);
     if (!units) {
         throw WriteError(what + " is not valid UTF-8");
     }
-    if (const std::string problem = name_problem(*units); !problem.empty()) {
+    if (const std::string problem = nameProblem(*units); !problem.empty()) {
         throw WriteError(what + " " + problem);
     }
     return *units;
@@ -50,15 +50,15 @@ std::u16string checked_name(std::string_view name, const std::string& what) {
 
 } // namespace
 
-std::vector<std::vector<std::u16string>> check_tables(const std::vector<Table>& tables) {
+std::vector<std::vector<std::u16string>> checkTables(const std::vector<Table>& tables) {
     std::vector<std::vector<std::u16string>> names;
-    std::map<std::u16string, std::string> table_names{{fold_case(u"MSysObjects"), "MSysObjects"}};
+    std::map<std::u16string, std::string> tableNames{{foldCase(u"MSysObjects"), "MSysObjects"}};
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const Table& table = tables[t];
-        const std::string table_label = "table " + std::to_string(t + 1);
-        std::u16string name = checked_name(table.name, "the name of " + table_label);
+        const std::string tableLabel = "table " + std::to_string(t + 1);
+        std::u16string name = checkedName(table.name, "the name of " + tableLabel);
         const std::string label = "table " + text::quoted(table.name);
-        if (const auto [it, added] = table_names.try_emplace(fold_case(name), table.name); !added) {
+        if (const auto [it, added] = tableNames.try_emplace(foldCase(name), table.name); !added) {
             throw WriteError(label + ": the name is already taken by table " + text::quoted(it->second) +
                              " (names are compared ignoring case)");
         }
@@ -70,25 +70,24 @@ std::vector<std::vector<std::u16string>> check_tables(const std::vector<Table>& 
                              " columns, more than the " + std::to_string(kMaxColumns) + " a table can have");
         }
         std::vector<std::u16string> entry{std::move(name)};
-        std::map<std::u16string, std::string> column_names;
+        std::map<std::u16string, std::string> columnNames;
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
             const Column& column = table.columns[c];
-            std::u16string column_name =
-                checked_name(column.name, label + ": the name of column " + std::to_string(c + 1));
-            if (const auto [it, added] = column_names.try_emplace(fold_case(column_name), column.name);
-                !added) {
+            std::u16string columnName =
+                checkedName(column.name, label + ": the name of column " + std::to_string(c + 1));
+            if (const auto [it, added] = columnNames.try_emplace(foldCase(columnName), column.name); !added) {
                 throw WriteError(label + ": column " + std::to_string(c + 1) + " " +
                                  text::quoted(column.name) + " has the same name as column " +
                                  text::quoted(it->second) + " (names are compared ignoring case)");
             }
-            entry.push_back(std::move(column_name));
+            entry.push_back(std::move(columnName));
         }
         names.push_back(std::move(entry));
     }
     return names;
 }
 
-std::u16string check_password(std::string_view password) {
+std::u16string checkPassword(std::string_view password) {
     const auto units = text::utf8ToUtf16(password);
     if (!units) {
         throw WriteError("the database password is not valid UTF-8");
@@ -103,7 +102,7 @@ std::u16string check_password(std::string_view password) {
     return *units;
 }
 
-void check_creation_date(double days) {
+void checkCreationDate(double days) {
     if (!std::isfinite(days) || days < kMinDateDays || days >= kMaxDateDays) {
         throw WriteError("the creation date is outside the dates Access can hold (years 100 to 9999)");
     }

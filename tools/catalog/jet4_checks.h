@@ -17,14 +17,14 @@ inline constexpr double kMinDateDays = -657434.0;
 inline constexpr double kMaxDateDays = 2958466.0;
 
 /// Checks the table and column names and the column counts the way Access
-/// does (see check_name); throws WriteError naming the table and column.
+/// does; throws WriteError naming the table and column.
 /// Returns the names in UTF-16: per table, its name then its column names.
-std::vector<std::vector<std::u16string>> check_tables(const std::vector<Table>& tables);
+std::vector<std::vector<std::u16string>> checkTables(const std::vector<Table>& tables);
 
 /// Checks a database password; returns it in UTF-16.
-std::u16string check_password(std::string_view password);
+std::u16string checkPassword(std::string_view password);
 
 /// Checks the creation date of the header.
-void check_creation_date(double days);
+void checkCreationDate(double days);
 
 } // namespace brovix::catalog::jet4

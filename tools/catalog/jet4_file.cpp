@@ -6,8 +6,8 @@
 
 namespace brovix::catalog {
 
-void write_database(const std::filesystem::path& file, const std::vector<Table>& tables,
-                    const DatabaseOptions& options) {
+void writeDatabase(const std::filesystem::path& file, const std::vector<Table>& tables,
+                   const DatabaseOptions& options) {
     if (file.empty() || !file.has_filename()) {
         throw WriteError("no file name given for the catalog");
     }
@@ -20,7 +20,7 @@ void write_database(const std::filesystem::path& file, const std::vector<Table>&
             throw WriteError(text::quoted(file.string()) + " already exists");
         }
     }
-    const std::vector<std::byte> image = build_database(tables, options);
+    const std::vector<std::byte> image = buildDatabase(tables, options);
     try {
         AtomicFile out(file);
         out.write(image);

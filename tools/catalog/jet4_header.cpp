@@ -16,7 +16,7 @@ constexpr std::uint16_t kCodePage1252 = 1252;
 
 } // namespace
 
-std::vector<std::uint8_t> build_header_page(std::u16string_view password, double created_days) {
+std::vector<std::uint8_t> buildHeaderPage(std::u16string_view password, double createdDays) {
     std::vector<std::uint8_t> page(kPageSize, 0);
     std::copy(jet::kPageStart.begin(), jet::kPageStart.end(), page.begin());
     std::copy(jet::kSignature.begin(), jet::kSignature.end(), page.begin() + jet::kSignatureOffset);
@@ -24,18 +24,18 @@ std::vector<std::uint8_t> build_header_page(std::u16string_view password, double
 
     put16(page, jet::kCodePageOffset, kCodePage1252);
     put32(page, jet::kDatabaseKeyOffset, 0); // 0: pages are not encrypted
-    jet::putJet4Password(page, password, created_days);
+    jet::putJet4Password(page, password, createdDays);
     put16(page, jet::kSortOrderOffset, kSortOrderGeneral);
     jet::cryptHeader(page);
     return page;
 }
 
-std::string read_password(std::span<const std::byte> header_page) {
-    if (header_page.size() < jet::kHeaderSize) {
+std::string readPassword(std::span<const std::byte> headerPage) {
+    if (headerPage.size() < jet::kHeaderSize) {
         return {};
     }
     std::array<std::uint8_t, jet::kHeaderSize> page{};
-    std::memcpy(page.data(), header_page.data(), page.size());
+    std::memcpy(page.data(), headerPage.data(), page.size());
     jet::cryptHeader(page);
     return text::utf16ToUtf8(jet::jet4Password(page));
 }

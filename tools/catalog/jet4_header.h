@@ -19,11 +19,11 @@ inline constexpr std::uint16_t kSortOrderGeneral = 0x0409;
 /// Jet 4 database: code page 1252, sort order General, no page encryption,
 /// the creation date and the password (UTF-16, at most jet::kPasswordUnits
 /// units; empty for none), masked and encrypted as Access keeps them.
-std::vector<std::uint8_t> build_header_page(std::u16string_view password, double created_days);
+std::vector<std::uint8_t> buildHeaderPage(std::u16string_view password, double createdDays);
 
 /// Reads the database password back out of a header page (the first
 /// kPageSize bytes of a Jet 4 file), as UTF-8; empty when there is none or
 /// the page is too short to hold one.
-std::string read_password(std::span<const std::byte> header_page);
+std::string readPassword(std::span<const std::byte> headerPage);
 
 } // namespace brovix::catalog::jet4

@@ -41,7 +41,7 @@ std::vector<std::byte> PageStore::image() const {
     return out;
 }
 
-void RowPages::start_page() {
+void RowPages::startPage() {
     const std::uint32_t number = m_store.allocate();
     Page& page = m_store.at(number);
     page[0] = kPageData;
@@ -50,7 +50,7 @@ void RowPages::start_page() {
     put16(page, 2, static_cast<std::uint16_t>(kPageSize - kDataPageHeaderSize));
     m_pages.push_back(number);
     m_rows = 0;
-    m_free_end = kPageSize;
+    m_freeEnd = kPageSize;
 }
 
 std::uint32_t RowPages::add(std::span<const std::uint8_t> row) {
@@ -59,19 +59,19 @@ std::uint32_t RowPages::add(std::span<const std::uint8_t> row) {
     }
     const auto fits = [&] {
         return !m_pages.empty() && m_rows < kMaxRowsPerPage &&
-               row.size() + 2 <= m_free_end - (kDataPageHeaderSize + 2 * m_rows);
+               row.size() + 2 <= m_freeEnd - (kDataPageHeaderSize + 2 * m_rows);
     };
     if (!fits()) {
-        start_page();
+        startPage();
     }
     Page& page = m_store.at(m_pages.back());
-    m_free_end -= row.size();
-    std::memcpy(page.data() + m_free_end, row.data(), row.size());
-    put16(page, kDataPageHeaderSize + 2 * m_rows, static_cast<std::uint16_t>(m_free_end));
+    m_freeEnd -= row.size();
+    std::memcpy(page.data() + m_freeEnd, row.data(), row.size());
+    put16(page, kDataPageHeaderSize + 2 * m_rows, static_cast<std::uint16_t>(m_freeEnd));
     ++m_rows;
     put16(page, kRowCountOffset, static_cast<std::uint16_t>(m_rows));
-    put16(page, 2, static_cast<std::uint16_t>(m_free_end - (kDataPageHeaderSize + 2 * m_rows)));
-    return page_row(m_pages.back(), static_cast<std::uint32_t>(m_rows - 1));
+    put16(page, 2, static_cast<std::uint16_t>(m_freeEnd - (kDataPageHeaderSize + 2 * m_rows)));
+    return pageRow(m_pages.back(), static_cast<std::uint32_t>(m_rows - 1));
 }
 
 namespace {
@@ -84,7 +84,7 @@ constexpr std::size_t kReferenceSlots = (kUsageMapSize - 1) / 4;
 
 } // namespace
 
-std::vector<std::uint8_t> build_usage_map(std::span<const std::uint32_t> pages, PageStore& store) {
+std::vector<std::uint8_t> buildUsageMap(std::span<const std::uint32_t> pages, PageStore& store) {
     std::vector<std::uint8_t> map(kUsageMapSize, 0);
     if (pages.empty() || pages.back() - pages.front() < kInlineBitmapPages) {
         const std::uint32_t start = pages.empty() ? 0 : pages.front();
@@ -104,11 +104,11 @@ std::vector<std::uint8_t> build_usage_map(std::span<const std::uint32_t> pages, 
         if (slot >= kReferenceSlots) {
             throw std::logic_error("page number beyond the usage map's reach");
         }
-        const std::uint32_t bitmap_page = store.allocate();
-        Page& bitmap = store.at(bitmap_page);
+        const std::uint32_t bitmapPage = store.allocate();
+        Page& bitmap = store.at(bitmapPage);
         bitmap[0] = kPageUsageBitmap;
         bitmap[1] = 0x01;
-        put32(map, 1 + 4 * slot, bitmap_page);
+        put32(map, 1 + 4 * slot, bitmapPage);
         for (; i < pages.size() && pages[i] / kBitmapPagePages == slot; ++i) {
             const std::size_t bit = pages[i] % kBitmapPagePages;
             bitmap[4 + bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
@@ -122,12 +122,12 @@ constexpr std::size_t kDefinitionHeaderSize = 8;
 constexpr std::size_t kDefinitionChunk = kPageSize - kDefinitionHeaderSize;
 } // namespace
 
-std::size_t definition_page_count(std::size_t definition_size) {
-    return std::max<std::size_t>(1, (definition_size + kDefinitionChunk - 1) / kDefinitionChunk);
+std::size_t definitionPageCount(std::size_t definitionSize) {
+    return std::max<std::size_t>(1, (definitionSize + kDefinitionChunk - 1) / kDefinitionChunk);
 }
 
-void write_definition_pages(PageStore& store, std::span<const std::uint32_t> pages,
-                            std::span<const std::uint8_t> definition) {
+void writeDefinitionPages(PageStore& store, std::span<const std::uint32_t> pages,
+                          std::span<const std::uint8_t> definition) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         Page& page = store.at(pages[i]);
         const std::size_t begin = std::min(definition.size(), i * kDefinitionChunk);

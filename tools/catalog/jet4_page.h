@@ -29,7 +29,7 @@ inline constexpr std::size_t kMaxPages = (std::size_t{1} << 31) / kPageSize;
 /// The owner field of long-value pages: the bytes "LVAL".
 inline constexpr std::uint32_t kLongValueOwner = 0x4C41564C;
 
-constexpr std::uint32_t page_row(std::uint32_t page, std::uint32_t row) {
+constexpr std::uint32_t pageRow(std::uint32_t page, std::uint32_t row) {
     return (page << 8) | row;
 }
 
@@ -65,13 +65,13 @@ public:
     const std::vector<std::uint32_t>& pages() const { return m_pages; }
 
 private:
-    void start_page();
+    void startPage();
 
     PageStore& m_store;
     std::uint32_t m_owner;
     std::vector<std::uint32_t> m_pages;
     std::size_t m_rows = 0;
-    std::size_t m_free_end = 0;
+    std::size_t m_freeEnd = 0;
 };
 
 /// Size of a usage-map row: type byte, then 68 bytes (a start page and a 64-byte
@@ -81,12 +81,12 @@ inline constexpr std::size_t kUsageMapSize = 69;
 /// A usage-map row listing `pages` (ascending): inline (type 0) while they
 /// fit in its bitmap, else a reference map (type 1) whose bitmap pages (type
 /// 0x05) are added to `store`.
-std::vector<std::uint8_t> build_usage_map(std::span<const std::uint32_t> pages, PageStore& store);
+std::vector<std::uint8_t> buildUsageMap(std::span<const std::uint32_t> pages, PageStore& store);
 
 /// Splits a table definition (the bytes after the 8-byte page header) over
 /// table-definition pages, chained through their next-page field.
-std::size_t definition_page_count(std::size_t definition_size);
-void write_definition_pages(PageStore& store, std::span<const std::uint32_t> pages,
-                            std::span<const std::uint8_t> definition);
+std::size_t definitionPageCount(std::size_t definitionSize);
+void writeDefinitionPages(PageStore& store, std::span<const std::uint32_t> pages,
+                          std::span<const std::uint8_t> definition);
 
 } // namespace brovix::catalog::jet4

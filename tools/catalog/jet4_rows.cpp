@@ -23,20 +23,20 @@ std::vector<std::uint8_t> reference(std::size_t length, std::uint8_t kind, std::
 
 } // namespace
 
-TableRows::TableRows(PageStore& store, const TableLayout& layout, std::uint32_t definition_page)
-    : m_store(store), m_layout(layout), m_rows(store, definition_page) {}
+TableRows::TableRows(PageStore& store, const TableLayout& layout, std::uint32_t definitionPage)
+    : m_store(store), m_layout(layout), m_rows(store, definitionPage) {}
 
-std::vector<std::uint8_t> TableRows::store_long_value(std::size_t column, std::span<const std::uint8_t> data,
-                                                      std::size_t inline_room) {
+std::vector<std::uint8_t> TableRows::storeLongValue(std::size_t column, std::span<const std::uint8_t> data,
+                                                    std::size_t inlineRoom) {
     if (data.size() > kMaxLongValueBytes) {
         throw std::logic_error("long value too long");
     }
-    if (data.size() <= kMaxInlineLongValue && kLongValueReferenceSize + data.size() <= inline_room) {
+    if (data.size() <= kMaxInlineLongValue && kLongValueReferenceSize + data.size() <= inlineRoom) {
         std::vector<std::uint8_t> out = reference(data.size(), kLongValueInline, 0);
         out.insert(out.end(), data.begin(), data.end());
         return out;
     }
-    RowPages& pages = m_long_values.try_emplace(column, m_store, kLongValueOwner).first->second;
+    RowPages& pages = m_longValues.try_emplace(column, m_store, kLongValueOwner).first->second;
     if (data.size() <= kMaxRowSize) {
         return reference(data.size(), kLongValueSingleRow, pages.add(data));
     }
@@ -57,14 +57,14 @@ std::vector<std::uint8_t> TableRows::store_long_value(std::size_t column, std::s
     return reference(data.size(), kLongValueChain, next);
 }
 
-void TableRows::add_row(std::span<const Cell> cells) {
-    m_rows.add(encode_row(m_layout, cells));
-    ++m_row_count;
+void TableRows::addRow(std::span<const Cell> cells) {
+    m_rows.add(encodeRow(m_layout, cells));
+    ++m_rowCount;
 }
 
-std::vector<std::uint32_t> TableRows::long_value_pages(std::size_t column) const {
-    const auto found = m_long_values.find(column);
-    return found == m_long_values.end() ? std::vector<std::uint32_t>{} : found->second.pages();
+std::vector<std::uint32_t> TableRows::longValuePages(std::size_t column) const {
+    const auto found = m_longValues.find(column);
+    return found == m_longValues.end() ? std::vector<std::uint32_t>{} : found->second.pages();
 }
 
 } // namespace brovix::catalog::jet4

@@ -21,27 +21,27 @@ inline constexpr std::size_t kLongValueReferenceSize = 12;
 /// definition page, long values on long-value pages of their column.
 class TableRows {
 public:
-    TableRows(PageStore& store, const TableLayout& layout, std::uint32_t definition_page);
+    TableRows(PageStore& store, const TableLayout& layout, std::uint32_t definitionPage);
 
     /// The reference cell bytes for long value `data` of column `column`:
-    /// inline when `inline_room` (bytes the row can still take) allows and the
+    /// inline when `inlineRoom` (bytes the row can still take) allows and the
     /// value is small, else on long-value pages, in one row or a chain of rows.
-    std::vector<std::uint8_t> store_long_value(std::size_t column, std::span<const std::uint8_t> data,
-                                               std::size_t inline_room);
+    std::vector<std::uint8_t> storeLongValue(std::size_t column, std::span<const std::uint8_t> data,
+                                             std::size_t inlineRoom);
     /// Stores a complete row (at most kMaxRowSize bytes).
-    void add_row(std::span<const Cell> cells);
+    void addRow(std::span<const Cell> cells);
 
-    std::uint32_t row_count() const { return m_row_count; }
-    const std::vector<std::uint32_t>& data_pages() const { return m_rows.pages(); }
+    std::uint32_t rowCount() const { return m_rowCount; }
+    const std::vector<std::uint32_t>& dataPages() const { return m_rows.pages(); }
     /// Long-value pages of a column (empty if it has none).
-    std::vector<std::uint32_t> long_value_pages(std::size_t column) const;
+    std::vector<std::uint32_t> longValuePages(std::size_t column) const;
 
 private:
     PageStore& m_store;
     const TableLayout& m_layout;
     RowPages m_rows;
-    std::map<std::size_t, RowPages> m_long_values;
-    std::uint32_t m_row_count = 0;
+    std::map<std::size_t, RowPages> m_longValues;
+    std::uint32_t m_rowCount = 0;
 };
 
 } // namespace brovix::catalog::jet4

@@ -6,7 +6,7 @@
 
 namespace brovix::catalog::jet4 {
 
-std::vector<std::uint8_t> utf16le_bytes(std::u16string_view text) {
+std::vector<std::uint8_t> utf16leBytes(std::u16string_view text) {
     std::vector<std::uint8_t> out;
     out.reserve(text.size() * 2);
     for (const char16_t unit : text) {
@@ -18,7 +18,7 @@ std::vector<std::uint8_t> utf16le_bytes(std::u16string_view text) {
 
 namespace {
 
-bool is_narrow(char16_t unit) {
+bool isNarrow(char16_t unit) {
     return (unit >> 8) == 0;
 }
 
@@ -35,24 +35,24 @@ std::vector<std::uint8_t> compress(std::u16string_view text) {
     from[0] = {0, 0};
     for (std::size_t i = 0; i < n; ++i) {
         for (std::uint8_t m = 0; m < 2; ++m) {
-            if (m == 0 && !is_narrow(text[i])) {
+            if (m == 0 && !isNarrow(text[i])) {
                 continue;
             }
-            const std::size_t unit_cost = m == 0 ? 1 : 2;
+            const std::size_t unitCost = m == 0 ? 1 : 2;
             std::size_t best = kNone;
-            std::uint8_t best_from = m;
+            std::uint8_t bestFrom = m;
             for (std::uint8_t prev : {m, static_cast<std::uint8_t>(1 - m)}) {
                 if (cost[i][prev] == kNone) {
                     continue;
                 }
-                const std::size_t c = cost[i][prev] + (prev == m ? 0 : 1) + unit_cost;
+                const std::size_t c = cost[i][prev] + (prev == m ? 0 : 1) + unitCost;
                 if (c < best) {
                     best = c;
-                    best_from = prev;
+                    bestFrom = prev;
                 }
             }
             cost[i + 1][m] = best;
-            from[i + 1][m] = best_from;
+            from[i + 1][m] = bestFrom;
         }
     }
     std::vector<std::uint8_t> modes(n);
@@ -78,7 +78,7 @@ std::vector<std::uint8_t> compress(std::u16string_view text) {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> encode_text(std::u16string_view text, bool may_compress) {
+std::optional<std::vector<std::uint8_t>> encodeText(std::u16string_view text, bool mayCompress) {
     bool compressible = true;
     for (const char16_t unit : text) {
         if ((unit & 0xFF) == 0) {
@@ -86,22 +86,22 @@ std::optional<std::vector<std::uint8_t>> encode_text(std::u16string_view text, b
             break;
         }
     }
-    const bool starts_with_marker = !text.empty() && text.front() == u'\xFEFF';
-    if (starts_with_marker && !compressible) {
+    const bool startsWithMarker = !text.empty() && text.front() == u'\xFEFF';
+    if (startsWithMarker && !compressible) {
         return std::nullopt;
     }
-    if (compressible && (may_compress || starts_with_marker)) {
+    if (compressible && (mayCompress || startsWithMarker)) {
         std::vector<std::uint8_t> body = compress(text);
-        if (starts_with_marker || body.size() + 2 < text.size() * 2) {
+        if (startsWithMarker || body.size() + 2 < text.size() * 2) {
             std::vector<std::uint8_t> out{0xFF, 0xFE};
             out.insert(out.end(), body.begin(), body.end());
             return out;
         }
     }
-    return utf16le_bytes(text);
+    return utf16leBytes(text);
 }
 
-std::u16string fold_case(std::u16string_view name) {
+std::u16string foldCase(std::u16string_view name) {
     std::u16string out;
     out.reserve(name.size());
     for (const char16_t c : name) {

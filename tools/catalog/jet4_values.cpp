@@ -12,7 +12,7 @@ namespace brovix::catalog::jet4 {
 
 namespace {
 
-const char* type_name(ColumnType type) {
+const char* typeName(ColumnType type) {
     switch (type) {
     case ColumnType::Text:
         return "Text";
@@ -32,7 +32,7 @@ const char* type_name(ColumnType type) {
     return "?";
 }
 
-const char* value_kind(const Value& value) {
+const char* valueKind(const Value& value) {
     switch (value.index()) {
     case 0:
         return "NULL";
@@ -52,7 +52,7 @@ const char* value_kind(const Value& value) {
 }
 
 // The value alternative each column type takes.
-std::size_t expected_index(ColumnType type) {
+std::size_t expectedIndex(ColumnType type) {
     switch (type) {
     case ColumnType::Text:
     case ColumnType::Memo:
@@ -71,7 +71,7 @@ std::size_t expected_index(ColumnType type) {
     return 0;
 }
 
-std::vector<std::uint8_t> le_bytes(std::uint64_t bits, std::size_t size) {
+std::vector<std::uint8_t> leBytes(std::uint64_t bits, std::size_t size) {
     std::vector<std::uint8_t> out(size);
     for (std::size_t i = 0; i < size; ++i) {
         out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
@@ -86,15 +86,15 @@ struct PendingMemo {
 
 } // namespace
 
-void store_table_rows(const Table& table, const TableLayout& layout, TableRows& rows) {
+void storeTableRows(const Table& table, const TableLayout& layout, TableRows& rows) {
     const std::size_t width = table.columns.size();
     std::vector<Cell> cells(width);
     std::vector<PendingMemo> memos;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        const std::string row_label = "table " + text::quoted(table.name) + ", row " + std::to_string(r + 1);
+        const std::string rowLabel = "table " + text::quoted(table.name) + ", row " + std::to_string(r + 1);
         if (row.size() != width) {
-            throw WriteError(row_label + ": " + std::to_string(row.size()) + " values for " +
+            throw WriteError(rowLabel + ": " + std::to_string(row.size()) + " values for " +
                              std::to_string(width) + " columns");
         }
         memos.clear();
@@ -105,7 +105,7 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
             cell.present = true;
             cell.bytes.clear();
             const auto fail = [&](const std::string& why) {
-                throw WriteError(row_label + ", column " + text::quoted(column.name) + ": " + why);
+                throw WriteError(rowLabel + ", column " + text::quoted(column.name) + ": " + why);
             };
             if (std::holds_alternative<std::monostate>(value)) {
                 if (column.type == ColumnType::Boolean) {
@@ -114,9 +114,8 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
                 cell.present = false;
                 continue;
             }
-            if (value.index() != expected_index(column.type)) {
-                fail(std::string("expected a ") + type_name(column.type) + " value, got " +
-                     value_kind(value));
+            if (value.index() != expectedIndex(column.type)) {
+                fail(std::string("expected a ") + typeName(column.type) + " value, got " + valueKind(value));
             }
             switch (column.type) {
             case ColumnType::Text:
@@ -129,9 +128,9 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
                     fail("the text has " + std::to_string(units->size()) + " characters, more than the " +
                          std::to_string(kMaxTextLength) + " a Text column holds (counted in UTF-16 units)");
                 }
-                const bool may_compress =
+                const bool mayCompress =
                     column.type == ColumnType::Text || units->size() <= kMaxCompressedMemo;
-                auto bytes = encode_text(*units, may_compress);
+                auto bytes = encodeText(*units, mayCompress);
                 if (!bytes) {
                     fail("text that begins with U+FEFF and also holds a character such as U+0100 cannot be "
                          "stored so that readers get it back");
@@ -149,26 +148,25 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
                 break;
             }
             case ColumnType::Long:
-                cell.bytes = le_bytes(static_cast<std::uint32_t>(std::get<std::int32_t>(value)), 4);
+                cell.bytes = leBytes(static_cast<std::uint32_t>(std::get<std::int32_t>(value)), 4);
                 break;
             case ColumnType::Double: {
                 const double d = std::get<double>(value);
                 if (!std::isfinite(d)) {
                     fail("a Double must be a finite number");
                 }
-                cell.bytes = le_bytes(std::bit_cast<std::uint64_t>(d), 8);
+                cell.bytes = leBytes(std::bit_cast<std::uint64_t>(d), 8);
                 break;
             }
             case ColumnType::Currency:
-                cell.bytes =
-                    le_bytes(static_cast<std::uint64_t>(std::get<Currency>(value).ten_thousandths), 8);
+                cell.bytes = leBytes(static_cast<std::uint64_t>(std::get<Currency>(value).tenThousandths), 8);
                 break;
             case ColumnType::DateTime: {
                 const double days = std::get<DateTime>(value).days;
                 if (!std::isfinite(days) || days < kMinDateDays || days >= kMaxDateDays) {
                     fail("the date is outside the dates Access can hold (years 100 to 9999)");
                 }
-                cell.bytes = le_bytes(std::bit_cast<std::uint64_t>(days), 8);
+                cell.bytes = leBytes(std::bit_cast<std::uint64_t>(days), 8);
                 break;
             }
             case ColumnType::Boolean:
@@ -176,17 +174,17 @@ void store_table_rows(const Table& table, const TableLayout& layout, TableRows& 
                 break;
             }
         }
-        std::size_t size = row_size(layout, cells);
+        std::size_t size = rowSize(layout, cells);
         if (size > kMaxRowSize) {
-            throw WriteError(row_label + ": the row takes " + std::to_string(size) +
-                             " bytes, more than the " + std::to_string(kMaxRowSize) + " a data page holds");
+            throw WriteError(rowLabel + ": the row takes " + std::to_string(size) + " bytes, more than the " +
+                             std::to_string(kMaxRowSize) + " a data page holds");
         }
         for (PendingMemo& memo : memos) {
             const std::size_t room = kMaxRowSize - (size - kLongValueReferenceSize);
-            cells[memo.column].bytes = rows.store_long_value(memo.column, memo.bytes, room);
+            cells[memo.column].bytes = rows.storeLongValue(memo.column, memo.bytes, room);
             size = size - kLongValueReferenceSize + cells[memo.column].bytes.size();
         }
-        rows.add_row(cells);
+        rows.addRow(cells);
     }
 }
 

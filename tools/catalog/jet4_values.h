@@ -12,6 +12,6 @@ inline constexpr std::size_t kMaxCompressedMemo = 1024;
 /// Checks every row of `table` against its columns (row width, value types,
 /// valid UTF-8, Text length, Date/Time range, row size) and stores it through
 /// `rows`. Throws WriteError naming the table, row (counted from 1) and column.
-void store_table_rows(const Table& table, const TableLayout& layout, TableRows& rows);
+void storeTableRows(const Table& table, const TableLayout& layout, TableRows& rows);
 
 } // namespace brovix::catalog::jet4

@@ -30,7 +30,7 @@ constexpr std::int16_t kTypeTable = 1;
 constexpr std::int16_t kTypeContainer = 3;
 constexpr std::uint32_t kSystemObjectFlags = 0x80000002;
 
-JetType jet_type(ColumnType type) {
+JetType jetType(ColumnType type) {
     switch (type) {
     case ColumnType::Text:
         return JetType::Text;
@@ -50,16 +50,16 @@ JetType jet_type(ColumnType type) {
     return JetType::Text;
 }
 
-TableLayout system_layout() {
-    return make_layout({{u"Id", JetType::Long},
-                        {u"ParentId", JetType::Long},
-                        {u"Name", JetType::Text},
-                        {u"Type", JetType::Integer},
-                        {u"DateCreate", JetType::DateTime},
-                        {u"DateUpdate", JetType::DateTime},
-                        {u"Flags", JetType::Long},
-                        {u"LvProp", JetType::Ole}},
-                       true);
+TableLayout systemLayout() {
+    return makeLayout({{u"Id", JetType::Long},
+                       {u"ParentId", JetType::Long},
+                       {u"Name", JetType::Text},
+                       {u"Type", JetType::Integer},
+                       {u"DateCreate", JetType::DateTime},
+                       {u"DateUpdate", JetType::DateTime},
+                       {u"Flags", JetType::Long},
+                       {u"LvProp", JetType::Ole}},
+                      true);
 }
 
 std::vector<std::uint8_t> le(std::uint64_t bits, std::size_t size) {
@@ -70,13 +70,13 @@ std::vector<std::uint8_t> le(std::uint64_t bits, std::size_t size) {
     return out;
 }
 
-std::vector<Cell> catalog_row(std::int32_t id, std::int32_t parent, std::u16string_view name,
-                              std::int16_t type, double created_days, std::uint32_t flags) {
-    const auto date = le(std::bit_cast<std::uint64_t>(created_days), 8);
+std::vector<Cell> catalogRow(std::int32_t id, std::int32_t parent, std::u16string_view name,
+                             std::int16_t type, double createdDays, std::uint32_t flags) {
+    const auto date = le(std::bit_cast<std::uint64_t>(createdDays), 8);
     std::vector<Cell> cells(8);
     cells[0] = {true, le(static_cast<std::uint32_t>(id), 4)};
     cells[1] = {true, le(static_cast<std::uint32_t>(parent), 4)};
-    cells[2] = {true, *encode_text(name, true)};
+    cells[2] = {true, *encodeText(name, true)};
     cells[3] = {true, le(static_cast<std::uint16_t>(type), 2)};
     cells[4] = {true, date};
     cells[5] = {true, date};
@@ -85,17 +85,17 @@ std::vector<Cell> catalog_row(std::int32_t id, std::int32_t parent, std::u16stri
     return cells;
 }
 
-std::size_t usage_map_rows(const TableLayout& layout) {
+std::size_t usageMapRows(const TableLayout& layout) {
     std::size_t rows = 2;
     for (const ColumnLayout& column : layout.columns) {
-        if (is_long_value(column.type)) {
+        if (isLongValue(column.type)) {
             rows += 2;
         }
     }
     return rows;
 }
 
-void check_size(const PageStore& store) {
+void checkSize(const PageStore& store) {
     if (store.size() > kMaxPages) {
         throw WriteError("the catalog would be larger than the 2 GB a Jet 4 database can be");
     }
@@ -122,7 +122,7 @@ public:
         put16(page, kDataPageHeaderSize + 2 * row, static_cast<std::uint16_t>(offset));
         put16(page, kRowCountOffset, static_cast<std::uint16_t>(row + 1));
         put16(page, 2, static_cast<std::uint16_t>(offset - (kDataPageHeaderSize + 2 * (row + 1))));
-        return page_row(number, static_cast<std::uint32_t>(row));
+        return pageRow(number, static_cast<std::uint32_t>(row));
     }
 
 private:
@@ -133,98 +133,98 @@ private:
 
 // Records where a table's rows went: the maps of its data pages and of the
 // long-value pages of each Memo/OLE column.
-void record_pages(TableLayout& layout, const TableRows& rows, UsageMapPages& maps, PageStore& store) {
-    layout.row_count = rows.row_count();
-    layout.used_pages = maps.add(build_usage_map(rows.data_pages(), store));
-    layout.free_pages = maps.add(build_usage_map({}, store));
+void recordPages(TableLayout& layout, const TableRows& rows, UsageMapPages& maps, PageStore& store) {
+    layout.rowCount = rows.rowCount();
+    layout.usedPages = maps.add(buildUsageMap(rows.dataPages(), store));
+    layout.freePages = maps.add(buildUsageMap({}, store));
     for (std::size_t c = 0; c < layout.columns.size(); ++c) {
-        if (!is_long_value(layout.columns[c].type)) {
+        if (!isLongValue(layout.columns[c].type)) {
             continue;
         }
         LongValueMaps lv;
         lv.column = layout.columns[c].number;
-        lv.used_pages = maps.add(build_usage_map(rows.long_value_pages(c), store));
-        lv.free_pages = maps.add(build_usage_map({}, store));
-        layout.long_value_maps.push_back(lv);
+        lv.usedPages = maps.add(buildUsageMap(rows.longValuePages(c), store));
+        lv.freePages = maps.add(buildUsageMap({}, store));
+        layout.longValueMaps.push_back(lv);
     }
 }
 
 } // namespace
 
-std::vector<std::byte> build_database(const std::vector<Table>& tables, const DatabaseOptions& options) {
-    const std::u16string password = check_password(options.password);
-    check_creation_date(options.created_days);
-    const auto names = check_tables(tables);
+std::vector<std::byte> buildDatabase(const std::vector<Table>& tables, const DatabaseOptions& options) {
+    const std::u16string password = checkPassword(options.password);
+    checkCreationDate(options.createdDays);
+    const auto names = checkTables(tables);
 
-    TableLayout system = system_layout();
+    TableLayout system = systemLayout();
     std::vector<TableLayout> layouts;
     layouts.reserve(tables.size());
-    std::size_t map_rows = usage_map_rows(system);
+    std::size_t mapRows = usageMapRows(system);
     for (std::size_t t = 0; t < tables.size(); ++t) {
         std::vector<std::pair<std::u16string, JetType>> columns;
         for (std::size_t c = 0; c < tables[t].columns.size(); ++c) {
-            columns.emplace_back(names[t][c + 1], jet_type(tables[t].columns[c].type));
+            columns.emplace_back(names[t][c + 1], jetType(tables[t].columns[c].type));
         }
-        layouts.push_back(make_layout(std::move(columns), false));
-        map_rows += usage_map_rows(layouts.back());
+        layouts.push_back(makeLayout(std::move(columns), false));
+        mapRows += usageMapRows(layouts.back());
     }
 
     // Page 0 is the header, page 2 the catalog's definition; the usage maps
     // take page 1 and the pages after 2 that they need.
     PageStore store;
     store.allocate();
-    std::vector<std::uint32_t> map_pages{store.allocate()};
+    std::vector<std::uint32_t> mapPages{store.allocate()};
     store.allocate();
-    const std::size_t map_page_count =
-        (map_rows + UsageMapPages::kRowsPerPage - 1) / UsageMapPages::kRowsPerPage;
-    while (map_pages.size() < map_page_count) {
-        map_pages.push_back(store.allocate());
+    const std::size_t mapPageCount =
+        (mapRows + UsageMapPages::kRowsPerPage - 1) / UsageMapPages::kRowsPerPage;
+    while (mapPages.size() < mapPageCount) {
+        mapPages.push_back(store.allocate());
     }
-    std::vector<std::vector<std::uint32_t>> definition_pages(layouts.size());
+    std::vector<std::vector<std::uint32_t>> definitionPages(layouts.size());
     for (std::size_t t = 0; t < layouts.size(); ++t) {
         TableLayout sized = layouts[t];
         for (const ColumnLayout& column : sized.columns) {
-            if (is_long_value(column.type)) {
-                sized.long_value_maps.push_back({});
+            if (isLongValue(column.type)) {
+                sized.longValueMaps.push_back({});
             }
         }
-        const std::size_t count = definition_page_count(serialize_definition(sized).size());
+        const std::size_t count = definitionPageCount(serializeDefinition(sized).size());
         for (std::size_t i = 0; i < count; ++i) {
-            definition_pages[t].push_back(store.allocate());
+            definitionPages[t].push_back(store.allocate());
         }
     }
-    check_size(store);
+    checkSize(store);
 
-    UsageMapPages maps(store, map_pages);
-    std::vector<std::unique_ptr<TableRows>> table_rows;
+    UsageMapPages maps(store, mapPages);
+    std::vector<std::unique_ptr<TableRows>> tableRows;
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        table_rows.push_back(std::make_unique<TableRows>(store, layouts[t], definition_pages[t].front()));
-        store_table_rows(tables[t], layouts[t], *table_rows.back());
-        check_size(store);
+        tableRows.push_back(std::make_unique<TableRows>(store, layouts[t], definitionPages[t].front()));
+        storeTableRows(tables[t], layouts[t], *tableRows.back());
+        checkSize(store);
     }
 
     TableRows catalog(store, system, kSystemDefinitionPage);
-    const double created = options.created_days;
-    catalog.add_row(catalog_row(kTablesContainerId, kRootId, u"Tables", kTypeContainer, created, 0));
-    catalog.add_row(catalog_row(kDatabasesContainerId, kRootId, u"Databases", kTypeContainer, created, 0));
-    catalog.add_row(
-        catalog_row(kRelationshipsContainerId, kRootId, u"Relationships", kTypeContainer, created, 0));
-    catalog.add_row(catalog_row(kSystemDefinitionPage, kTablesContainerId, u"MSysObjects", kTypeTable,
-                                created, kSystemObjectFlags));
+    const double created = options.createdDays;
+    catalog.addRow(catalogRow(kTablesContainerId, kRootId, u"Tables", kTypeContainer, created, 0));
+    catalog.addRow(catalogRow(kDatabasesContainerId, kRootId, u"Databases", kTypeContainer, created, 0));
+    catalog.addRow(
+        catalogRow(kRelationshipsContainerId, kRootId, u"Relationships", kTypeContainer, created, 0));
+    catalog.addRow(catalogRow(kSystemDefinitionPage, kTablesContainerId, u"MSysObjects", kTypeTable, created,
+                              kSystemObjectFlags));
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        catalog.add_row(catalog_row(static_cast<std::int32_t>(definition_pages[t].front()),
-                                    kTablesContainerId, names[t][0], kTypeTable, created, 0));
+        catalog.addRow(catalogRow(static_cast<std::int32_t>(definitionPages[t].front()), kTablesContainerId,
+                                  names[t][0], kTypeTable, created, 0));
     }
 
-    record_pages(system, catalog, maps, store);
-    write_definition_pages(store, std::vector<std::uint32_t>{kSystemDefinitionPage},
-                           serialize_definition(system));
+    recordPages(system, catalog, maps, store);
+    writeDefinitionPages(store, std::vector<std::uint32_t>{kSystemDefinitionPage},
+                         serializeDefinition(system));
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        record_pages(layouts[t], *table_rows[t], maps, store);
-        write_definition_pages(store, definition_pages[t], serialize_definition(layouts[t]));
+        recordPages(layouts[t], *tableRows[t], maps, store);
+        writeDefinitionPages(store, definitionPages[t], serializeDefinition(layouts[t]));
     }
-    check_size(store);
-    store.at(0) = build_header_page(password, options.created_days);
+    checkSize(store);
+    store.at(0) = buildHeaderPage(password, options.createdDays);
     return store.image();
 }
 

@@ -53,7 +53,7 @@ Options:
 Exit status: 0 success, 1 failure, 2 wrong usage.
 )";
 
-int usage_error(std::string_view message) {
+int usageError(std::string_view message) {
     std::cerr << "brovix-catalog: " << message << "\n"
               << "Try 'brovix-catalog --help'.\n";
     return 2;
@@ -68,19 +68,19 @@ int build(const std::vector<std::string_view>& args) {
             options.overwrite = true;
         } else if (arg == "--password" || arg.starts_with("--password=")) {
             if (arg == "--password" && i + 1 == args.size())
-                return usage_error("--password needs a value");
+                return usageError("--password needs a value");
             options.password = arg == "--password" ? std::string(args[++i]) : std::string(arg.substr(11));
-            const auto length = brovix::catalog::utf16_length(options.password);
+            const auto length = brovix::catalog::utf16Length(options.password);
             if (!length || *length > brovix::catalog::kMaxPasswordLength)
-                return usage_error("the password must be valid text of at most 20 characters");
+                return usageError("the password must be valid text of at most 20 characters");
         } else if (arg.starts_with("-") && arg.size() > 1) {
-            return usage_error("unknown option '" + std::string(arg) + "'");
+            return usageError("unknown option '" + std::string(arg) + "'");
         } else {
             operands.push_back(arg);
         }
     }
     if (operands.size() != 2)
-        return usage_error("build needs the catalog file and the folder of CSV files");
+        return usageError("build needs the catalog file and the folder of CSV files");
 
     const std::filesystem::path out(operands[0]);
     const std::filesystem::path folder(operands[1]);
@@ -89,8 +89,8 @@ int build(const std::vector<std::string_view>& args) {
         return 1;
     }
     try {
-        const auto tables = brovix::catalog::read_csv_folder(folder);
-        brovix::catalog::write_database(out, tables, options);
+        const auto tables = brovix::catalog::readCsvFolder(folder);
+        brovix::catalog::writeDatabase(out, tables, options);
         std::size_t rows = 0;
         for (const auto& table : tables)
             rows += table.rows.size();
@@ -115,15 +115,15 @@ int install(const std::vector<std::string_view>& args) {
         if (arg == "--force")
             options.force = true;
         else if (arg.starts_with("-") && arg.size() > 1)
-            return usage_error("unknown option '" + std::string(arg) + "'");
+            return usageError("unknown option '" + std::string(arg) + "'");
         else
             operands.push_back(arg);
     }
     if (operands.size() != 1)
-        return usage_error("install needs exactly one catalog file");
+        return usageError("install needs exactly one catalog file");
     options.source = std::filesystem::path(operands[0]);
     try {
-        brovix::catalog::install_catalog(options, [](const std::string& line) { std::cout << line << "\n"; });
+        brovix::catalog::installCatalog(options, [](const std::string& line) { std::cout << line << "\n"; });
         return 0;
     } catch (const std::exception& e) {
         std::cout.flush();
@@ -134,9 +134,9 @@ int install(const std::vector<std::string_view>& args) {
 
 int status(const std::vector<std::string_view>& args) {
     if (!args.empty())
-        return usage_error(args[0].starts_with("-") ? "unknown option '" + std::string(args[0]) + "'"
-                                                    : std::string("status takes no arguments"));
-    const auto report = brovix::catalog::catalog_status();
+        return usageError(args[0].starts_with("-") ? "unknown option '" + std::string(args[0]) + "'"
+                                                   : std::string("status takes no arguments"));
+    const auto report = brovix::catalog::catalogStatus();
     for (const auto& line : report.lines)
         std::cout << line << "\n";
     return report.ok ? 0 : 1;
@@ -147,7 +147,7 @@ int status(const std::vector<std::string_view>& args) {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
-        return usage_error("no command given");
+        return usageError("no command given");
     if (args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
         std::cout << kUsage;
         return 0;
@@ -158,5 +158,5 @@ int main(int argc, char** argv) {
         return install({args.begin() + 1, args.end()});
     if (args[0] == "status")
         return status({args.begin() + 1, args.end()});
-    return usage_error("unknown command '" + std::string(args[0]) + "'");
+    return usageError("unknown command '" + std::string(args[0]) + "'");
 }

@@ -20,7 +20,7 @@ ProgramCatalog ProgramCatalog::fromEnvironment() {
     return facts;
 }
 
-std::vector<std::string> program_tables() {
+std::vector<std::string> programTables() {
     std::vector<std::string> tables;
     for (const auto text : contract::kDepartmentCommandTexts)
         tables.push_back(data::tableOfSelectAll(text));

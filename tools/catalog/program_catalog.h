@@ -22,6 +22,6 @@ struct ProgramCatalog {
 
 /// The tables the program reads, in the order its windows open them: the
 /// twelve department pages, then the five brand windows.
-std::vector<std::string> program_tables();
+std::vector<std::string> programTables();
 
 } // namespace brovix::catalog

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void make_folders(const fs::path& folder) {
+void makeFolders(const fs::path& folder) {
     if (folder.empty())
         return;
     std::error_code ec;
@@ -30,11 +30,11 @@ void make_folders(const fs::path& folder) {
 
 } // namespace
 
-void copy_file_atomically(const fs::path& source, const fs::path& target) {
+void copyFileAtomically(const fs::path& source, const fs::path& target) {
     const UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid())
         throw SetupError("cannot read " + source.string() + ": " + std::strerror(errno));
-    make_folders(target.parent_path());
+    makeFolders(target.parent_path());
     try {
         AtomicFile out(target);
         std::array<std::byte, 1 << 16> buffer{};
@@ -54,7 +54,7 @@ void copy_file_atomically(const fs::path& source, const fs::path& target) {
     }
 }
 
-void replace_file_contents(const fs::path& file, std::string_view text) {
+void replaceFileContents(const fs::path& file, std::string_view text) {
     fs::path target = file;
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(file, ec))) {
@@ -66,7 +66,7 @@ void replace_file_contents(const fs::path& file, std::string_view text) {
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
-    make_folders(target.parent_path());
+    makeFolders(target.parent_path());
     try {
         AtomicFile out(target, mode);
         out.write(std::as_bytes(std::span(text.data(), text.size())));

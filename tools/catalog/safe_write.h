@@ -9,11 +9,11 @@ namespace brovix::catalog {
 /// folder that is flushed to disk and then renamed over `target`: whatever
 /// happens, `target` is either the old file or the complete copy. Creates the
 /// target's folders. Throws SetupError naming the file and the cause.
-void copy_file_atomically(const std::filesystem::path& source, const std::filesystem::path& target);
+void copyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);
 
 /// Replaces the contents of the text file `file` the same way, keeping its
 /// permissions; a symbolic link keeps pointing where it did and the file it
 /// points to gets the new text. A missing file is created (folders too).
-void replace_file_contents(const std::filesystem::path& file, std::string_view text);
+void replaceFileContents(const std::filesystem::path& file, std::string_view text);
 
 } // namespace brovix::catalog

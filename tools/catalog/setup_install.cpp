@@ -22,7 +22,7 @@ constexpr std::string_view kDriver = "MDBTools";
 constexpr std::string_view kDescription = "Brovix product catalog";
 
 /// Refuses a source the program could not open, before anything is touched.
-void check_source(const fs::path& source, const ProgramCatalog& program) {
+void checkSource(const fs::path& source, const ProgramCatalog& program) {
     const std::string shown = source.string();
     const data::FileCheck check = data::checkCatalogFile(source, program.password);
     switch (check.problem) {
@@ -45,17 +45,17 @@ void check_source(const fs::path& source, const ProgramCatalog& program) {
     throw SetupError(shown + ": cannot be used as the catalog");
 }
 
-bool same_file(const fs::path& a, const fs::path& b) {
+bool sameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     return fs::equivalent(a, b, ec);
 }
 
-void put_catalog(const InstallOptions& options, const ProgramCatalog& program, const ReportLine& report) {
+void putCatalog(const InstallOptions& options, const ProgramCatalog& program, const ReportLine& report) {
     const fs::path& target = program.linuxPath;
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(target, ec);
     const bool exists = fs::exists(status);
-    if (exists && same_file(options.source, target)) {
+    if (exists && sameFile(options.source, target)) {
         report("Catalog: " + target.string() + " is the catalog already, left as it is");
         return;
     }
@@ -65,12 +65,12 @@ void put_catalog(const InstallOptions& options, const ProgramCatalog& program, c
     }
     if (exists && fs::is_directory(status))
         throw SetupError(target.string() + " is a folder; move it away to install the catalog there");
-    copy_file_atomically(options.source, target);
+    copyFileAtomically(options.source, target);
     report("Catalog: copied " + options.source.string() + " to " + target.string() +
            (exists ? " (replaced the file that was there)" : ""));
 }
 
-std::string read_text(const fs::path& file) {
+std::string readText(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec))
         return {};
@@ -82,8 +82,8 @@ std::string read_text(const fs::path& file) {
     return text.str();
 }
 
-void register_data_source(const InstallOptions& options, const ProgramCatalog& program,
-                          const OdbcIniFiles& odbc, const ReportLine& report) {
+void registerDataSource(const InstallOptions& options, const ProgramCatalog& program,
+                        const OdbcIniFiles& odbc, const ReportLine& report) {
     const std::string name = "Data source \"" + program.dataSource + "\": ";
     const fs::path userIni = odbc.userIni();
     const fs::path systemIni = odbc.systemIni();
@@ -98,12 +98,12 @@ void register_data_source(const InstallOptions& options, const ProgramCatalog& p
         report(name + "already defined in " + systemIni.string() + ", left as it is");
         return;
     }
-    if (userIni.lexically_normal() == systemIni.lexically_normal() || same_file(userIni, systemIni))
+    if (userIni.lexically_normal() == systemIni.lexically_normal() || sameFile(userIni, systemIni))
         throw SetupError("the user's odbc.ini " + userIni.string() +
                          " is the system-wide one; set ODBCINI to a file of your own");
 
     const std::array<IniEntry, 2> entries{{{"Description", kDescription}, {"Driver", kDriver}}};
-    replace_file_contents(userIni, with_ini_section(read_text(userIni), program.dataSource, entries));
+    replaceFileContents(userIni, withIniSection(readText(userIni), program.dataSource, entries));
     std::string line = name + (inUser ? "replaced in " : "added to ") + userIni.string();
     if (inSystem)
         line += " (it takes precedence over the one in " + systemIni.string() + ")";
@@ -121,14 +121,14 @@ void register_data_source(const InstallOptions& options, const ProgramCatalog& p
 
 } // namespace
 
-void install_catalog(const InstallOptions& options, const ReportLine& report) {
+void installCatalog(const InstallOptions& options, const ReportLine& report) {
     const ProgramCatalog program = ProgramCatalog::fromEnvironment();
-    check_source(options.source, program);
+    checkSource(options.source, program);
     // Loaded before anything is copied: a machine without unixODBC gets
     // neither half of the set-up.
     const OdbcIniFiles odbc;
-    put_catalog(options, program, report);
-    register_data_source(options, program, odbc, report);
+    putCatalog(options, program, report);
+    registerDataSource(options, program, odbc, report);
 }
 
 } // namespace brovix::catalog

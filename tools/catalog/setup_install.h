@@ -20,6 +20,6 @@ using ReportLine = std::function<void(const std::string&)>;
 /// an existing catalog nor an existing data source is replaced without
 /// `force`, and the system-wide odbc.ini is never written. Throws SetupError
 /// naming the cause; the lines reported until then say what was done.
-void install_catalog(const InstallOptions& options, const ReportLine& report);
+void installCatalog(const InstallOptions& options, const ReportLine& report);
 
 } // namespace brovix::catalog

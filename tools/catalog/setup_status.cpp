@@ -20,7 +20,7 @@ std::string count(std::uint64_t n, std::string_view one, std::string_view many) 
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-std::string file_line(const ProgramCatalog& program, const data::FileCheck& check) {
+std::string fileLine(const ProgramCatalog& program, const data::FileCheck& check) {
     switch (check.problem) {
     case data::FileProblem::None:
     case data::FileProblem::WrongPassword: {
@@ -42,12 +42,12 @@ std::string file_line(const ProgramCatalog& program, const data::FileCheck& chec
     return "Catalog file: cannot be used";
 }
 
-void describe_file(const ProgramCatalog& program, std::vector<std::string>& lines) {
+void describeFile(const ProgramCatalog& program, std::vector<std::string>& lines) {
     lines.push_back("Catalog (Windows path): " + program.windowsPath);
     lines.push_back("Wine prefix: " + program.winePrefix.string());
     lines.push_back("Catalog (Linux path): " + program.linuxPath.string());
     const data::FileCheck check = data::checkCatalogFile(program.linuxPath, program.password);
-    lines.push_back(file_line(program, check));
+    lines.push_back(fileLine(program, check));
     if (check.problem == data::FileProblem::None)
         lines.emplace_back("Password: accepted");
     else if (check.problem == data::FileProblem::WrongPassword)
@@ -55,7 +55,7 @@ void describe_file(const ProgramCatalog& program, std::vector<std::string>& line
             "Password: not accepted (the file's database password is not the one Brovix uses)");
 }
 
-void describe_data_source(const ProgramCatalog& program, std::vector<std::string>& lines) {
+void describeDataSource(const ProgramCatalog& program, std::vector<std::string>& lines) {
     const std::string name = text::quoted(program.dataSource);
     std::optional<fs::path> definedIn;
     try {
@@ -90,8 +90,8 @@ void describe_data_source(const ProgramCatalog& program, std::vector<std::string
 }
 
 /// Reads every table as the program does; returns how many could be read.
-std::size_t describe_tables(const ProgramCatalog& program, std::vector<std::string>& lines) {
-    const std::vector<std::string> tables = program_tables();
+std::size_t describeTables(const ProgramCatalog& program, std::vector<std::string>& lines) {
+    const std::vector<std::string> tables = programTables();
     std::vector<std::pair<std::string, std::string>> results; // table, line or error
     std::map<std::string, std::size_t> errors;
     std::size_t readable = 0;
@@ -131,7 +131,7 @@ std::size_t describe_tables(const ProgramCatalog& program, std::vector<std::stri
 
 } // namespace
 
-CatalogStatus catalog_status() {
+CatalogStatus catalogStatus() {
     CatalogStatus status;
     ProgramCatalog program;
     try {
@@ -140,10 +140,10 @@ CatalogStatus catalog_status() {
         status.lines.push_back("Catalog: cannot tell where Brovix looks: " + std::string(e.what()));
         return status;
     }
-    describe_file(program, status.lines);
-    describe_data_source(program, status.lines);
-    const std::size_t readable = describe_tables(program, status.lines);
-    status.ok = readable == program_tables().size();
+    describeFile(program, status.lines);
+    describeDataSource(program, status.lines);
+    const std::size_t readable = describeTables(program, status.lines);
+    status.ok = readable == programTables().size();
     status.lines.push_back(status.ok ? "Result: Brovix can open the catalog"
                                      : "Result: Brovix cannot open the catalog");
     return status;

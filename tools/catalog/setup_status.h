@@ -17,6 +17,6 @@ struct CatalogStatus {
 /// then reads every table the program reads, through the program's own
 /// opening code, so that the answer is the program's. Never throws for a
 /// fault of the set-up: that is what the lines report.
-CatalogStatus catalog_status();
+CatalogStatus catalogStatus();
 
 } // namespace brovix::catalog

@@ -20,33 +20,33 @@ constexpr std::array<std::pair<std::string_view, ColumnType>, 7> kTypeNames{{
     {"yesno", ColumnType::Boolean},
 }};
 
-std::string_view trim_blanks(std::string_view s) {
+std::string_view trimBlanks(std::string_view s) {
     return text::trimmed(s, " \t");
 }
 
-template <typename T> bool parse_whole(std::string_view s, T& out) {
+template <typename T> bool parseWhole(std::string_view s, T& out) {
     const auto* end = s.data() + s.size();
     const auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
-Value parse_long(std::string_view s) {
+Value parseLong(std::string_view s) {
     std::int32_t v = 0;
-    if (!parse_whole(s, v))
+    if (!parseWhole(s, v))
         throw ValueError("not a whole number between -2147483648 and 2147483647: " + text::quoted(s, '\''));
     return v;
 }
 
-Value parse_double(std::string_view s) {
+Value parseDouble(std::string_view s) {
     double v = 0;
-    if (!parse_whole(s, v) || !std::isfinite(v))
+    if (!parseWhole(s, v) || !std::isfinite(v))
         throw ValueError("not a number: " + text::quoted(s, '\''));
     return v;
 }
 
 // Currency is exact: digits are scaled by hand instead of going through a
 // double, so "0.0001" and "922337203685477.5807" keep every digit.
-Value parse_currency(std::string_view s) {
+Value parseCurrency(std::string_view s) {
     const std::string_view original = s;
     const bool negative = !s.empty() && s.front() == '-';
     if (negative)
@@ -54,13 +54,13 @@ Value parse_currency(std::string_view s) {
     const auto dot = s.find('.');
     const std::string_view whole = s.substr(0, dot);
     const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
-    const auto all_digits = [](std::string_view d) {
+    const auto allDigits = [](std::string_view d) {
         for (char c : d)
             if (c < '0' || c > '9')
                 return false;
         return true;
     };
-    if ((whole.empty() && fraction.empty()) || !all_digits(whole) || !all_digits(fraction) ||
+    if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction) ||
         (dot != std::string_view::npos && fraction.empty()))
         throw ValueError("not an amount of money: " + text::quoted(original, '\''));
     if (fraction.size() > 4)
@@ -83,7 +83,7 @@ Value parse_currency(std::string_view s) {
 }
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-long days_from_civil(int y, int m, int d) {
+long daysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const long era = (y >= 0 ? y : y - 399) / 400;
     const long yoe = y - era * 400;
@@ -92,7 +92,7 @@ long days_from_civil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-bool valid_date(int y, int m, int d) {
+bool validDate(int y, int m, int d) {
     if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1)
         return false;
     static constexpr std::array<int, 12> kDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -100,19 +100,18 @@ bool valid_date(int y, int m, int d) {
     return d <= (m == 2 && !leap ? 28 : kDays[std::size_t(m - 1)]);
 }
 
-Value parse_date_time(std::string_view s) {
+Value parseDateTime(std::string_view s) {
     const auto fail = [&]() -> Value {
         throw ValueError("not a date (YYYY-MM-DD, optionally followed by HH:MM or HH:MM:SS) or not a "
                          "valid one: " +
                          text::quoted(s, '\''));
     };
     const auto number = [&](std::size_t pos, std::size_t len, int& out) {
-        return pos + len <= s.size() && parse_whole(s.substr(pos, len), out) && s[pos] != '-' &&
-               s[pos] != '+';
+        return pos + len <= s.size() && parseWhole(s.substr(pos, len), out) && s[pos] != '-' && s[pos] != '+';
     };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!number(0, 4, year) || s.size() < 10 || s[4] != '-' || !number(5, 2, month) || s[7] != '-' ||
-        !number(8, 2, day) || !valid_date(year, month, day))
+        !number(8, 2, day) || !validDate(year, month, day))
         return fail();
     if (s.size() > 10) {
         if ((s[10] != ' ' && s[10] != 'T') || !number(11, 2, hour) || s.size() < 16 || s[13] != ':' ||
@@ -123,10 +122,10 @@ Value parse_date_time(std::string_view s) {
         if (hour > 23 || minute > 59 || second > 59)
             return fail();
     }
-    return DateTime{date_time_days(year, month, day, hour, minute, second)};
+    return DateTime{dateTimeDays(year, month, day, hour, minute, second)};
 }
 
-Value parse_boolean(std::string_view s) {
+Value parseBoolean(std::string_view s) {
     for (std::string_view yes : {"true", "yes", "1", "-1"})
         if (text::equalsIgnoreCase(s, yes))
             return true;
@@ -138,7 +137,7 @@ Value parse_boolean(std::string_view s) {
 
 } // namespace
 
-std::optional<std::size_t> utf16_length(std::string_view utf8) {
+std::optional<std::size_t> utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::optional<char32_t> cp = text::nextCodePoint(utf8, pos);
@@ -149,38 +148,38 @@ std::optional<std::size_t> utf16_length(std::string_view utf8) {
     return units;
 }
 
-std::optional<ColumnType> column_type_from_name(std::string_view name) {
+std::optional<ColumnType> columnTypeFromName(std::string_view name) {
     for (const auto& [text, type] : kTypeNames)
         if (text::equalsIgnoreCase(text, name))
             return type;
     return std::nullopt;
 }
 
-std::string_view column_type_name(ColumnType type) {
+std::string_view columnTypeName(ColumnType type) {
     for (const auto& [text, t] : kTypeNames)
         if (t == type)
             return text;
     return "text";
 }
 
-Column parse_column_header(std::string_view cell) {
+Column parseColumnHeader(std::string_view cell) {
     Column column{std::string(cell), ColumnType::Text};
     if (const auto colon = cell.rfind(':'); colon != std::string_view::npos) {
         const std::string_view suffix = cell.substr(colon + 1);
-        const auto type = column_type_from_name(suffix);
+        const auto type = columnTypeFromName(suffix);
         if (!type)
             throw ValueError("unknown column type " + text::quoted(suffix, '\'') +
                              " (known: text, memo, long, double, currency, datetime, yesno)");
         column = {std::string(cell.substr(0, colon)), *type};
     }
-    if (trim_blanks(column.name).empty())
+    if (trimBlanks(column.name).empty())
         throw ValueError("empty column name");
     return column;
 }
 
-Value parse_value(ColumnType type, std::string_view text) {
+Value parseValue(ColumnType type, std::string_view text) {
     if (type == ColumnType::Text || type == ColumnType::Memo) {
-        const auto length = utf16_length(text);
+        const auto length = utf16Length(text);
         if (!length)
             throw ValueError("text is not valid UTF-8");
         if (type == ColumnType::Text && *length > kMaxTextLength)
@@ -188,22 +187,22 @@ Value parse_value(ColumnType type, std::string_view text) {
                              std::to_string(kMaxTextLength) + " (use a memo column: 'Name:memo')");
         return std::string(text);
     }
-    const std::string_view s = trim_blanks(text);
+    const std::string_view s = trimBlanks(text);
     if (s.empty() && type == ColumnType::Boolean)
         throw ValueError("a yes/no value cannot be empty: a Yes/No column has no NULL");
     if (s.empty())
         return std::monostate{};
     switch (type) {
     case ColumnType::Long:
-        return parse_long(s);
+        return parseLong(s);
     case ColumnType::Double:
-        return parse_double(s);
+        return parseDouble(s);
     case ColumnType::Currency:
-        return parse_currency(s);
+        return parseCurrency(s);
     case ColumnType::DateTime:
-        return parse_date_time(s);
+        return parseDateTime(s);
     case ColumnType::Boolean:
-        return parse_boolean(s);
+        return parseBoolean(s);
     case ColumnType::Text:
     case ColumnType::Memo:
         break;
@@ -211,11 +210,11 @@ Value parse_value(ColumnType type, std::string_view text) {
     return std::monostate{};
 }
 
-double date_time_days(int year, int month, int day, int hour, int minute, int second) {
+double dateTimeDays(int year, int month, int day, int hour, int minute, int second) {
     // Date/Time counts days from 1899-12-30. Before that day the integer part
     // goes negative while the time of day still counts forward from midnight,
     // so -1.25 is 1899-12-29 06:00.
-    const double whole = double(days_from_civil(year, month, day) - days_from_civil(1899, 12, 30));
+    const double whole = double(daysFromCivil(year, month, day) - daysFromCivil(1899, 12, 30));
     const double fraction = (hour * 3600 + minute * 60 + second) / 86400.0;
     return whole < 0 ? whole - fraction : whole + fraction;
 }

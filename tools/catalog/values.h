@@ -18,23 +18,23 @@ public:
 
 /// Number of UTF-16 code units the UTF-8 text takes (the length Access
 /// counts), or nothing when the text is not valid UTF-8.
-std::optional<std::size_t> utf16_length(std::string_view utf8);
+std::optional<std::size_t> utf16Length(std::string_view utf8);
 
 /// The type named by a column suffix ("text", "memo", "long", "double",
 /// "currency", "datetime", "yesno"; any letter case), or nothing.
-std::optional<ColumnType> column_type_from_name(std::string_view name);
-std::string_view column_type_name(ColumnType type);
+std::optional<ColumnType> columnTypeFromName(std::string_view name);
+std::string_view columnTypeName(ColumnType type);
 
 /// Splits a CSV header cell "Name:type" into a column; without a suffix the
 /// column is Text. Throws ValueError for an empty name or an unknown type.
-Column parse_column_header(std::string_view cell);
+Column parseColumnHeader(std::string_view cell);
 
 /// Turns one field's text into a value of the column's type. Text and Memo
 /// keep the text exactly; other types ignore surrounding blanks and take an
 /// empty (or blank) text as NULL, except Yes/No, which has no NULL. Throws ValueError naming the problem.
-Value parse_value(ColumnType type, std::string_view text);
+Value parseValue(ColumnType type, std::string_view text);
 
 /// Day count of a calendar date and time, as Date/Time stores it.
-double date_time_days(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+double dateTimeDays(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 } // namespace brovix::catalog

@@ -23,7 +23,7 @@ std::string quote(std::string_view text) {
     return out + '"';
 }
 
-std::string money_text(std::int64_t units) {
+std::string moneyText(std::int64_t units) {
     const bool negative = units < 0;
     const std::uint64_t magnitude = negative ? 0 - std::uint64_t(units) : std::uint64_t(units);
     char buffer[40];
@@ -32,8 +32,8 @@ std::string money_text(std::int64_t units) {
     return buffer;
 }
 
-std::string date_text(double days) {
-    // Inverse of catalog::date_time_days for the whole-second values the
+std::string dateText(double days) {
+    // Inverse of catalog::dateTimeDays for the whole-second values the
     // generator makes (dates after 1899-12-30).
     const auto whole = static_cast<long>(std::floor(days));
     const auto seconds = static_cast<long>(std::lround((days - double(whole)) * 86400.0));
@@ -62,8 +62,8 @@ std::string field(const catalog::Value& value) {
             const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr; // shortest exact form
             return std::string(buffer, end);
         }
-        std::string operator()(catalog::Currency v) const { return money_text(v.ten_thousandths); }
-        std::string operator()(catalog::DateTime v) const { return date_text(v.days); }
+        std::string operator()(catalog::Currency v) const { return moneyText(v.tenThousandths); }
+        std::string operator()(catalog::DateTime v) const { return dateText(v.days); }
         std::string operator()(bool v) const { return v ? "true" : "false"; }
     };
     return std::visit(Visitor{}, value);
@@ -71,14 +71,14 @@ std::string field(const catalog::Value& value) {
 
 } // namespace
 
-std::string table_csv(const catalog::Table& table) {
+std::string tableCsv(const catalog::Table& table) {
     std::string out;
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const auto& column = table.columns[i];
         out += (i ? "," : "") +
                quote(column.type == ColumnType::Text
                          ? column.name
-                         : column.name + ":" + std::string(catalog::column_type_name(column.type)));
+                         : column.name + ":" + std::string(catalog::columnTypeName(column.type)));
     }
     out += "\r\n";
     for (const auto& row : table.rows) {
@@ -89,12 +89,12 @@ std::string table_csv(const catalog::Table& table) {
     return out;
 }
 
-void write_csv_folder(const std::filesystem::path& folder, const std::vector<catalog::Table>& tables) {
+void writeCsvFolder(const std::filesystem::path& folder, const std::vector<catalog::Table>& tables) {
     std::filesystem::create_directories(folder);
     for (const auto& table : tables) {
         const auto file = folder / (table.name + ".csv");
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << table_csv(table);
+        out << tableCsv(table);
         if (!out.flush())
             throw std::runtime_error(file.string() + ": cannot be written");
     }

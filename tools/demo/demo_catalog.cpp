@@ -1,7 +1,7 @@
 #include "demo/demo_catalog.h"
 
-#include "common/contract.h"
 #include "catalog/values.h"
+#include "common/contract.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +45,7 @@ struct Category {
 struct Department {
     std::string_view table;
     std::size_t products;
-    std::int64_t min_cents, max_cents;
+    std::int64_t minCents, maxCents;
     std::span<const Category> categories;
     std::span<const std::string_view> adjectives;
 };
@@ -151,16 +151,16 @@ Value money(std::int64_t cents) {
 }
 
 // Shop prices end in .99.
-std::int64_t price_cents(Random& random, std::int64_t min_cents, std::int64_t max_cents) {
-    const auto dollars = std::size_t((max_cents - min_cents) / 100);
-    return (min_cents / 100 + std::int64_t(random.below(dollars))) * 100 + 99;
+std::int64_t priceCents(Random& random, std::int64_t minCents, std::int64_t maxCents) {
+    const auto dollars = std::size_t((maxCents - minCents) / 100);
+    return (minCents / 100 + std::int64_t(random.below(dollars))) * 100 + 99;
 }
 
-std::string describe(Random& random, std::string_view name, std::string_view category, bool long_text) {
+std::string describe(Random& random, std::string_view name, std::string_view category, bool longText) {
     std::string text = std::string(name) + " from our " + std::string(category) + " range. ";
-    const std::size_t sentences = long_text ? 30 : 2 + random.below(3);
+    const std::size_t sentences = longText ? 30 : 2 + random.below(3);
     for (std::size_t i = 0; i < sentences; ++i) {
-        if (long_text && i > 0 && i % 5 == 0)
+        if (longText && i > 0 && i % 5 == 0)
             text += "\r\n\r\n";
         text += kSentences[random.below(kSentences.size())];
         text += ' ';
@@ -182,11 +182,11 @@ struct Date {
     int year, month, day;
 };
 
-Date date_added(std::size_t i) {
+Date dateAdded(std::size_t i) {
     return {2025, int(1 + i % 12), int(1 + (i * 7) % 28)};
 }
 
-std::vector<Column> department_columns(bool computers) {
+std::vector<Column> departmentColumns(bool computers) {
     std::vector<Column> columns{{"Product_SKU", ColumnType::Text}};
     if (computers) {
         columns.push_back({"Product_Short_Name", ColumnType::Text});
@@ -202,10 +202,10 @@ std::vector<Column> department_columns(bool computers) {
     return columns;
 }
 
-Table department_table(const Department& department, std::size_t rows, std::uint64_t sku_base, bool demo) {
+Table departmentTable(const Department& department, std::size_t rows, std::uint64_t skuBase, bool demo) {
     const bool computers = department.table == "comp";
-    Table table{std::string(department.table), department_columns(computers), {}};
-    Random random(sku_base);
+    Table table{std::string(department.table), departmentColumns(computers), {}};
+    Random random(skuBase);
     table.rows.reserve(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         const Category& category = department.categories[i % department.categories.size()];
@@ -215,12 +215,12 @@ Table department_table(const Department& department, std::size_t rows, std::uint
         std::string name = computers ? brand + " " + std::string(noun) + " " + std::string(adjective)
                                      : std::string(adjective) + " " + std::string(noun);
         if (demo && i % 9 == 4)
-            name = std::string(kWorldNames[(i / 9 + sku_base) % kWorldNames.size()]);
-        const std::int64_t price = price_cents(random, department.min_cents, department.max_cents);
+            name = std::string(kWorldNames[(i / 9 + skuBase) % kWorldNames.size()]);
+        const std::int64_t price = priceCents(random, department.minCents, department.maxCents);
         const std::int64_t msrp = price + price / 4 / 100 * 100;
         std::string description = describe(random, name, category.name, demo && i % 7 == 3);
 
-        std::vector<Value> row{std::to_string(sku_base + i * 13)};
+        std::vector<Value> row{std::to_string(skuBase + i * 13)};
         if (computers) {
             row.emplace_back(brand + " " + std::string(noun));
             row.emplace_back(brand);
@@ -232,8 +232,8 @@ Table department_table(const Department& department, std::size_t rows, std::uint
         row.emplace_back(std::move(description));
         row.emplace_back(std::int32_t(random.below(250)));
         row.emplace_back(double(random.below(4000) + 50) / 100.0);
-        const Date added = date_added(i);
-        row.emplace_back(DateTime{catalog::date_time_days(added.year, added.month, added.day)});
+        const Date added = dateAdded(i);
+        row.emplace_back(DateTime{catalog::dateTimeDays(added.year, added.month, added.day)});
         row.emplace_back(random.below(3) == 0);
         table.rows.push_back(std::move(row));
     }
@@ -256,12 +256,12 @@ constexpr std::array<Department, 11> kDepartments{{
 }};
 constexpr std::size_t kTopTenPosition = 10; // top_10 is the eleventh page, before worldstock
 
-std::uint64_t sku_base(std::size_t table_index) {
-    return 1000000 + std::uint64_t(table_index) * 100000;
+std::uint64_t skuBase(std::size_t tableIndex) {
+    return 1000000 + std::uint64_t(tableIndex) * 100000;
 }
 
 // The best sellers: products of the other departments, ranked.
-Table top_ten_table(const std::vector<Table>& departments, std::size_t rows) {
+Table topTenTable(const std::vector<Table>& departments, std::size_t rows) {
     Table table{"top_10",
                 {{"Product_SKU", ColumnType::Text},
                  {"Product_Name", ColumnType::Text},
@@ -283,7 +283,7 @@ struct Brand {
     std::string_view table;
     std::string_view maker;
     std::span<const std::string_view> products;
-    std::int64_t min_cents, max_cents;
+    std::int64_t minCents, maxCents;
 };
 
 constexpr std::array<std::string_view, 6> kShirts{"Non-Iron Dress Shirt", "Silk Blouse",
@@ -305,7 +305,7 @@ constexpr std::array<std::string_view, 6> kToshibaProducts{
     "Flash Memory Card", "Canvio External Drive",    "Port Replicator"};
 
 // Brand tables name their columns the way each vendor's feed does.
-Table brand_table(const Brand& brand, std::size_t rows, std::uint64_t base, bool demo) {
+Table brandTable(const Brand& brand, std::size_t rows, std::uint64_t base, bool demo) {
     const bool pf = brand.table == "woman_clothes";
     Table table{std::string(brand.table), {}, {}};
     if (pf) {
@@ -332,7 +332,7 @@ Table brand_table(const Brand& brand, std::size_t rows, std::uint64_t base, bool
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string sku = std::to_string(base + i * 17);
         const std::string name = std::string(brand.maker) + " " + std::string(random.pick(brand.products));
-        const std::int64_t price = price_cents(random, brand.min_cents, brand.max_cents);
+        const std::int64_t price = priceCents(random, brand.minCents, brand.maxCents);
         std::string description = describe(random, name, brand.maker, demo && i % 5 == 2);
         if (pf && demo && i % 4 == 0)
             description = R"({\rtf1\ansi\deff0{\fonttbl{\f0 Georgia;}}\f0\fs20{\b )" + name +
@@ -361,21 +361,20 @@ constexpr std::array<Brand, 5> kBrands{{
     {"toshiba", "Toshiba", kToshibaProducts, 1999, 129999},
 }};
 
-std::vector<Table> make_catalog(std::size_t department_rows, std::size_t top_rows, std::size_t brand_rows,
-                                bool demo) {
+std::vector<Table> makeCatalog(std::size_t departmentRows, std::size_t topRows, std::size_t brandRows,
+                               bool demo) {
     std::vector<Table> departments;
     for (std::size_t i = 0; i < kDepartments.size(); ++i)
-        departments.push_back(department_table(kDepartments[i],
-                                               department_rows ? department_rows : kDepartments[i].products,
-                                               sku_base(i), demo));
+        departments.push_back(departmentTable(
+            kDepartments[i], departmentRows ? departmentRows : kDepartments[i].products, skuBase(i), demo));
     std::vector<Table> tables = departments;
-    tables.insert(tables.begin() + kTopTenPosition, top_ten_table(departments, top_rows));
+    tables.insert(tables.begin() + kTopTenPosition, topTenTable(departments, topRows));
     for (std::size_t i = 0; i < kBrands.size(); ++i)
-        tables.push_back(brand_table(kBrands[i], brand_rows, sku_base(20 + i), demo));
+        tables.push_back(brandTable(kBrands[i], brandRows, skuBase(20 + i), demo));
     return tables;
 }
 
-std::vector<Value>& row_of(std::vector<Table>& tables, std::string_view table, std::size_t row) {
+std::vector<Value>& rowOf(std::vector<Table>& tables, std::string_view table, std::size_t row) {
     for (auto& t : tables)
         if (t.name == table)
             return t.rows.at(row);
@@ -384,26 +383,26 @@ std::vector<Value>& row_of(std::vector<Table>& tables, std::string_view table, s
 
 } // namespace
 
-std::vector<Table> demo_catalog() {
-    std::vector<Table> tables = make_catalog(0, 30, 12, true);
+std::vector<Table> demoCatalog() {
+    std::vector<Table> tables = makeCatalog(0, 30, 12, true);
     // A few rows the way real feeds get them wrong or odd, so the browser's
     // handling of them can be seen: rich text, a missing value, an empty one.
-    row_of(tables, "comp", 0)[1] = std::string("Norvane UltraBook 13 Pro");
-    row_of(tables, "comp", 0)[2] = std::string("Norvane");
-    row_of(tables, "comp", 0)[3] = std::string("Norvane UltraBook 13 Pro, 16 GB, 1 TB SSD");
-    row_of(tables, "comp", 0)[7] = std::string(kRichDescription);
-    row_of(tables, "comp", 2)[4] = Value{};           // Category NULL
-    row_of(tables, "bed_bath", 1)[5] = std::string(); // empty description
-    row_of(tables, "bed_bath", 2)[3] = Value{};       // MSRP NULL
-    row_of(tables, "house", 5)[1] = std::string("Salt & Pepper Mill Set, Brushed Steel & Walnut");
+    rowOf(tables, "comp", 0)[1] = std::string("Norvane UltraBook 13 Pro");
+    rowOf(tables, "comp", 0)[2] = std::string("Norvane");
+    rowOf(tables, "comp", 0)[3] = std::string("Norvane UltraBook 13 Pro, 16 GB, 1 TB SSD");
+    rowOf(tables, "comp", 0)[7] = std::string(kRichDescription);
+    rowOf(tables, "comp", 2)[4] = Value{};           // Category NULL
+    rowOf(tables, "bed_bath", 1)[5] = std::string(); // empty description
+    rowOf(tables, "bed_bath", 2)[3] = Value{};       // MSRP NULL
+    rowOf(tables, "house", 5)[1] = std::string("Salt & Pepper Mill Set, Brushed Steel & Walnut");
     return tables;
 }
 
-std::vector<Table> synthetic_catalog(std::size_t rows) {
-    return make_catalog(rows, rows, rows, false);
+std::vector<Table> syntheticCatalog(std::size_t rows) {
+    return makeCatalog(rows, rows, rows, false);
 }
 
-std::vector<std::string> product_skus(const std::vector<Table>& tables) {
+std::vector<std::string> productSkus(const std::vector<Table>& tables) {
     std::vector<std::string> skus;
     for (const auto& table : tables) {
         if (table.name == "top_10")

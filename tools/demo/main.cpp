@@ -19,10 +19,10 @@ constexpr std::string_view kUsage = R"(Usage: brovix-demo csv FOLDER           t
        brovix-demo photos FOLDER        one JPEG per demo product, named T<SKU>.jpg
 )";
 
-void write_photos(const std::filesystem::path& folder) {
+void writePhotos(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    for (const auto& sku : brovix::demo::product_skus(brovix::demo::demo_catalog())) {
-        const auto jpeg = brovix::demo::product_photo(sku);
+    for (const auto& sku : brovix::demo::productSkus(brovix::demo::demoCatalog())) {
+        const auto jpeg = brovix::demo::productPhoto(sku);
         std::ofstream out(folder / ("T" + sku + ".jpg"), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
         if (!out.flush())
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
         if (args.size() == 2 && args[0] == "csv") {
-            brovix::demo::write_csv_folder(args[1], brovix::demo::demo_catalog());
+            brovix::demo::writeCsvFolder(args[1], brovix::demo::demoCatalog());
         } else if (args.size() == 3 && args[0] == "synth") {
             std::size_t rows = 0;
             const auto [ptr, ec] = std::from_chars(args[2].data(), args[2].data() + args[2].size(), rows);
@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
                 std::cerr << "brovix-demo: ROWS must be a positive whole number\n";
                 return 2;
             }
-            brovix::demo::write_csv_folder(args[1], brovix::demo::synthetic_catalog(rows));
+            brovix::demo::writeCsvFolder(args[1], brovix::demo::syntheticCatalog(rows));
         } else if (args.size() == 2 && args[0] == "photos") {
-            write_photos(args[1]);
+            writePhotos(args[1]);
         } else {
             std::cerr << kUsage;
             return 2;

@@ -18,7 +18,7 @@ std::uint32_t fnv1a(std::string_view text) {
 }
 
 // HSV with saturation and value fixed for a calm palette.
-void hue_to_rgb(double hue, double saturation, double value, unsigned char* rgb) {
+void hueToRgb(double hue, double saturation, double value, unsigned char* rgb) {
     const double c = value * saturation;
     const double h = std::fmod(hue, 360.0) / 60.0;
     const double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
@@ -50,13 +50,13 @@ void hue_to_rgb(double hue, double saturation, double value, unsigned char* rgb)
 }
 
 // libjpeg reports fatal errors through a callback that must not return.
-[[noreturn]] void throw_jpeg_error(j_common_ptr) {
+[[noreturn]] void throwJpegError(j_common_ptr) {
     throw std::runtime_error("JPEG encoding failed");
 }
 
 } // namespace
 
-std::vector<unsigned char> product_photo(std::string_view sku, int size) {
+std::vector<unsigned char> productPhoto(std::string_view sku, int size) {
     const std::uint32_t hash = fnv1a(sku);
     const double hue = hash % 360;
     const double width = 0.25 + double((hash >> 9) % 20) / 100.0;   // half-width of the shape
@@ -65,7 +65,7 @@ std::vector<unsigned char> product_photo(std::string_view sku, int size) {
 
     std::vector<unsigned char> pixels(std::size_t(size) * std::size_t(size) * 3);
     unsigned char shape[3], background[3];
-    hue_to_rgb(hue, 0.55, 0.80, shape);
+    hueToRgb(hue, 0.55, 0.80, shape);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             unsigned char* p = &pixels[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 3];
@@ -73,7 +73,7 @@ std::vector<unsigned char> product_photo(std::string_view sku, int size) {
             const double dx = std::fmax(std::fabs(u) - (width - corner), 0.0);
             const double dy = std::fmax(std::fabs(v) - (height - corner), 0.0);
             const bool inside = std::hypot(dx, dy) <= corner;
-            hue_to_rgb(hue + 180, 0.10, 0.97 - 0.15 * (v + 0.5), background);
+            hueToRgb(hue + 180, 0.10, 0.97 - 0.15 * (v + 0.5), background);
             const unsigned char* colour = inside ? shape : background;
             for (int k = 0; k < 3; ++k)
                 p[k] = colour[k];
@@ -83,7 +83,7 @@ std::vector<unsigned char> product_photo(std::string_view sku, int size) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
-    errors.error_exit = throw_jpeg_error;
+    errors.error_exit = throwJpegError;
     unsigned char* buffer = nullptr;
     unsigned long length = 0;
     jpeg_create_compress(&info);

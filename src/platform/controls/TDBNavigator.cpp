@@ -1,8 +1,8 @@
 #include "platform/controls/TDBNavigator.h"
 
-#include "platform/forms/TApplication.h"
-#include "platform/data/TDataSource.h"
 #include "platform/controls/nav_button.h"
+#include "platform/data/TDataSource.h"
+#include "platform/forms/TApplication.h"
 
 namespace brovix::platform {
 
@@ -33,7 +33,7 @@ void TDBNavigator::SetRepeatTimerFactory(const RepeatTimerFactory& factory) {
     if (m_held)
         m_held->cancelHold();
     m_repeat = factory();
-    m_repeat->OnTimeout = [this] { repeatStep(); };
+    m_repeat->onTimeout = [this] { repeatStep(); };
 }
 
 void TDBNavigator::updateButtons() {

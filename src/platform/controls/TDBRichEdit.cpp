@@ -18,7 +18,7 @@ void TDBRichEdit::Bind(data::TDataSource* source, std::string_view field) {
 }
 
 void TDBRichEdit::showValue() {
-    rtf::set_rich_or_plain_text(*document(), m_binding.displayText());
+    rtf::setRichOrPlainText(*document(), m_binding.displayText());
     moveCursor(QTextCursor::Start); // a new record is read from its top
 }
 

@@ -1,7 +1,7 @@
 #include "platform/controls/THyperLink.h"
 
-#include "platform/forms/TApplication.h"
 #include "platform/controls/hand_cursor.h"
+#include "platform/forms/TApplication.h"
 #include "platform/shell/shell_open.h"
 
 #include <QCoreApplication>
@@ -153,7 +153,7 @@ void THyperLink::releaseProcessing(bool inside, Qt::MouseButton button) {
     // The opener's result is not looked at: a failure to open is no error
     // of the link.
     if (inside && button == Qt::LeftButton && !m_href.empty())
-        (void)shell::ShellOpen(m_href);
+        (void)shell::open(m_href);
 }
 
 void THyperLink::enterEvent(QEnterEvent* event) {

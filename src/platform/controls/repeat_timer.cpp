@@ -10,8 +10,8 @@ public:
     QtRepeatTimer() {
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            if (OnTimeout)
-                OnTimeout();
+            if (onTimeout)
+                onTimeout();
         });
     }
     void start(std::chrono::milliseconds interval) override { m_timer.start(interval); }

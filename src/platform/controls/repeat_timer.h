@@ -11,12 +11,12 @@ namespace brovix::platform {
 class RepeatTimer {
 public:
     virtual ~RepeatTimer() = default;
-    /// (Re)starts the timer: OnTimeout runs every `interval` until stop().
+    /// (Re)starts the timer: onTimeout runs every `interval` until stop().
     virtual void start(std::chrono::milliseconds interval) = 0;
     virtual void stop() = 0;
     [[nodiscard]] virtual bool isActive() const = 0;
 
-    std::function<void()> OnTimeout;
+    std::function<void()> onTimeout;
 };
 
 using RepeatTimerFactory = std::function<std::unique_ptr<RepeatTimer>()>;

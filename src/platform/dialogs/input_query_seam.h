@@ -26,10 +26,10 @@ struct QueryAnswer {
     std::optional<QString> typed;
 
     /// OK with the field as it came up.
-    static QueryAnswer Confirm() { return {true, std::nullopt}; }
+    static QueryAnswer ok() { return {true, std::nullopt}; }
     /// `text` typed over the selection, then OK. The field's limit applies.
-    static QueryAnswer Type(const QString& text) { return {true, text}; }
-    static QueryAnswer Cancel() { return {false, std::nullopt}; }
+    static QueryAnswer type(const QString& text) { return {true, text}; }
+    static QueryAnswer cancel() { return {false, std::nullopt}; }
 };
 
 /// Scripted answers for the next input queries (see AnswerSeam). An answered

@@ -1,8 +1,8 @@
 #include "platform/forms/TApplication.h"
 
-#include "platform/forms/TForm.h"
 #include "platform/dialogs/application_error.h"
 #include "platform/dialogs/message_boxes.h"
+#include "platform/forms/TForm.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 namespace brovix::platform {
 namespace {
 
-TApplication* g_instance = nullptr; // the one application object, as QCoreApplication::instance()
+TApplication* theApplication = nullptr; // the one application object, as QCoreApplication::instance()
 
 // The message dispatch: an exception escaping an event handler reaches the
 // user as the error box, and the program goes on.
@@ -23,8 +23,8 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& error) {
-            if (g_instance)
-                g_instance->HandleException(error);
+            if (theApplication)
+                theApplication->HandleException(error);
         }
         return false;
     }
@@ -41,17 +41,17 @@ TApplication::TApplication(int& argc, char** argv) {
     m_qtArgc = m_qtArgv[0] ? 1 : 0;
     m_qt = std::make_unique<DispatchingApplication>(m_qtArgc, m_qtArgv.data());
     m_qt->setQuitOnLastWindowClosed(false); // only the main window's closing ends the program
-    g_instance = this;
+    theApplication = this;
 }
 
 TApplication::~TApplication() {
     m_forms.clear(); // every window goes before the toolkit does
     m_mainForm = nullptr;
-    g_instance = nullptr;
+    theApplication = nullptr;
 }
 
 TApplication* TApplication::instance() {
-    return g_instance;
+    return theApplication;
 }
 
 void TApplication::Initialize() {}

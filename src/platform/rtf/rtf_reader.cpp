@@ -20,7 +20,7 @@ bool isOn(const Token& t) {
     return !t.hasParameter || t.parameter != 0;
 }
 
-/// Reads one RTF text into a document builder; see read_rtf().
+/// Reads one RTF text into a document builder; see readRtf().
 class Reader {
 public:
     Reader(std::string_view rtf, QTextDocument& document) : m_tokens(rtf), m_out(document) {}
@@ -452,30 +452,30 @@ private:
 
 } // namespace
 
-bool looks_like_rtf(std::string_view text) {
+bool looksLikeRtf(std::string_view text) {
     return text.substr(0, 5) == "{\\rtf";
 }
 
-bool looks_like_rtf(const QString& text) {
+bool looksLikeRtf(const QString& text) {
     return text.startsWith(QLatin1String("{\\rtf"));
 }
 
-void read_rtf(std::string_view rtf, QTextDocument& document) {
+void readRtf(std::string_view rtf, QTextDocument& document) {
     document.clear();
     Reader reader(rtf, document);
     reader.run();
 }
 
-void set_rich_or_plain_text(QTextDocument& document, std::string_view text) {
-    if (looks_like_rtf(text))
-        read_rtf(text, document);
+void setRichOrPlainText(QTextDocument& document, std::string_view text) {
+    if (looksLikeRtf(text))
+        readRtf(text, document);
     else
         document.setPlainText(unixLineEnds(QString::fromUtf8(text)));
 }
 
-void set_rich_or_plain_text(QTextDocument& document, const QString& text) {
-    if (looks_like_rtf(text))
-        read_rtf(text.toUtf8().toStdString(), document);
+void setRichOrPlainText(QTextDocument& document, const QString& text) {
+    if (looksLikeRtf(text))
+        readRtf(text.toUtf8().toStdString(), document);
     else
         document.setPlainText(unixLineEnds(text));
 }

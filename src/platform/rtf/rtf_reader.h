@@ -11,8 +11,8 @@ namespace brovix::rtf {
 inline constexpr int kMaxGroupDepth = 128;
 
 /// Whether `text` is RTF: it starts with "{\rtf".
-bool looks_like_rtf(std::string_view text);
-bool looks_like_rtf(const QString& text);
+bool looksLikeRtf(std::string_view text);
+bool looksLikeRtf(const QString& text);
 
 /// Replaces the content of `document` with the RTF text `rtf`.
 ///
@@ -29,12 +29,12 @@ bool looks_like_rtf(const QString& text);
 /// Never fails: malformed input (unbalanced braces, truncated words, huge
 /// numbers, deep nesting) gives the text that could be read. Reading stops
 /// where the outermost group closes.
-void read_rtf(std::string_view rtf, QTextDocument& document);
+void readRtf(std::string_view rtf, QTextDocument& document);
 
 /// Sets a text that may be RTF into `document`: read as RTF when it looks like
 /// RTF, else set as plain text with unixLineEnds(). `text` is UTF-8.
-void set_rich_or_plain_text(QTextDocument& document, std::string_view text);
-void set_rich_or_plain_text(QTextDocument& document, const QString& text);
+void setRichOrPlainText(QTextDocument& document, std::string_view text);
+void setRichOrPlainText(QTextDocument& document, const QString& text);
 
 /// `text` with CR LF and lone CR turned into LF: line ends as a text document
 /// takes them (it would make a CR a paragraph of its own).

@@ -62,8 +62,8 @@ std::string findOnPath(std::string_view program) {
 
 } // namespace
 
-ShellOpenResult ShellOpen(std::string_view address) {
-    using Status = ShellOpenResult::Status;
+OpenResult open(std::string_view address) {
+    using Status = OpenResult::Status;
     if (!isWebAddress(address))
         return {Status::NotWebAddress,
                 "The address " + text::quoted(address) +

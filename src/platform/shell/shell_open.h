@@ -5,8 +5,8 @@
 
 namespace brovix::shell {
 
-/// How a ShellOpen() call went.
-struct ShellOpenResult {
+/// How an open() call went.
+struct OpenResult {
     enum class Status {
         Started,       ///< the opener was started with the address
         NotWebAddress, ///< refused: only http and https addresses are opened
@@ -29,6 +29,6 @@ struct ShellOpenResult {
 /// file: address, a .desktop file, a text starting with "-" that the opener
 /// would take for an option) would make the opener start a program or read
 /// a local file, so it is refused.
-ShellOpenResult ShellOpen(std::string_view address);
+OpenResult open(std::string_view address);
 
 } // namespace brovix::shell

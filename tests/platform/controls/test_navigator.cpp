@@ -2,18 +2,18 @@
 // driven through its real buttons: which buttons are enabled, the move
 // before the click event, the Tab order, and the repetition of a held
 // Prior or Next on a clock the test advances itself.
-#include "platform/data/TADODataSet.h"
-#include "platform/forms/TApplication.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/controls/TDBText.h"
+#include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/catalog_fixture.h"
+#include "platform/forms/TApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -88,8 +88,8 @@ public:
                 break;
             m_now = next->m_due;
             next->m_due += next->m_interval; // periodic, unless the callback restarts or stops it
-            if (next->OnTimeout)
-                next->OnTimeout();
+            if (next->onTimeout)
+                next->onTimeout();
         }
         m_now = until;
     }

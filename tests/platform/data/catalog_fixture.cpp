@@ -67,7 +67,7 @@ void CatalogFixture::writeCatalog(const std::vector<catalog::Table>& tables, con
     catalog::DatabaseOptions options;
     options.password = password;
     options.overwrite = true;
-    catalog::write_database(catalogPath(), tables, options);
+    catalog::writeDatabase(catalogPath(), tables, options);
 }
 
 void CatalogFixture::writeOdbcIni(const std::string& systemIni, const std::string& userIni) {

@@ -89,7 +89,7 @@ private slots:
     void looksThroughTheSeam() {
         InputQuerySeam& seam = InputQuerySeam::install();
         QCOMPARE(&seam, InputQuerySeam::find());
-        seam.setNextAnswer(QueryAnswer::Cancel());
+        seam.setNextAnswer(QueryAnswer::cancel());
         std::string value = kPlaceholder.toStdString();
         QVERIFY(!InputQuery("Your Search", "Enter Your Search Query :", value));
         QCOMPARE(value, kPlaceholder.toStdString());
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(fitInputQueryText(typed), kept);
 
         // Pasted over the selection (the seam puts its text in as a paste).
-        InputQuerySeam::install().setNextAnswer(QueryAnswer::Type(typed));
+        InputQuerySeam::install().setNextAnswer(QueryAnswer::type(typed));
         std::string value = kPlaceholder.toStdString();
         QVERIFY(InputQuery("Your Search", "Enter Your Search Query :", value));
         QCOMPARE(QString::fromStdString(value), kept);

@@ -90,8 +90,8 @@ private slots:
     void looksLikeRtf() {
         QFETCH(QByteArray, input);
         QFETCH(bool, rtf);
-        QCOMPARE(looks_like_rtf(std::string_view(input.constData(), input.size())), rtf);
-        QCOMPARE(looks_like_rtf(QString::fromLatin1(input)), rtf);
+        QCOMPARE(brovix::rtf::looksLikeRtf(std::string_view(input.constData(), input.size())), rtf);
+        QCOMPARE(brovix::rtf::looksLikeRtf(QString::fromLatin1(input)), rtf);
     }
 
     void read_data() {
@@ -200,14 +200,14 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, formats);
         QTextDocument document;
-        read_rtf(std::string_view(rtf.constData(), rtf.size()), document);
+        readRtf(std::string_view(rtf.constData(), rtf.size()), document);
         QCOMPARE(text(document), expected);
         checkFormats(document, formats);
     }
 
     void paragraphFormats() {
         QTextDocument document;
-        read_rtf("{\\rtf1\\pard\\qc centred\\par\\pard\\li1440\\fi-720 indented\\par plain}", document);
+        readRtf("{\\rtf1\\pard\\qc centred\\par\\pard\\li1440\\fi-720 indented\\par plain}", document);
         QCOMPARE(document.blockCount(), 3);
         QCOMPARE(document.findBlockByNumber(0).blockFormat().alignment(), Qt::AlignHCenter);
         const QTextBlockFormat indented = document.findBlockByNumber(1).blockFormat();
@@ -220,7 +220,7 @@ private slots:
     void replacesPreviousContent() {
         QTextDocument document;
         document.setPlainText("old");
-        read_rtf("{\\rtf1 new}", document);
+        readRtf("{\\rtf1 new}", document);
         QCOMPARE(text(document), "new");
     }
 
@@ -228,11 +228,11 @@ private slots:
         const std::string depth(100000, '{');
         const std::string rtf = "{\\rtf1 " + depth + "\\b deep" + std::string(100000, '}') + " after}";
         QTextDocument document;
-        read_rtf(rtf, document);
+        readRtf(rtf, document);
         QCOMPARE(text(document), "deep after");
         checkFormats(document, "0:b;5:!b");
 
-        read_rtf("{\\rtf1 " + depth + "unclosed", document);
+        readRtf("{\\rtf1 " + depth + "unclosed", document);
         QCOMPARE(text(document), "unclosed");
     }
 
@@ -254,13 +254,13 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, bold);
         QTextDocument fromQString;
-        set_rich_or_plain_text(fromQString, input);
+        setRichOrPlainText(fromQString, input);
         QCOMPARE(text(fromQString), expected);
         QCOMPARE(formatAt(fromQString, 0).fontWeight() == QFont::Bold, bold);
 
         QTextDocument fromUtf8;
         const QByteArray utf8 = input.toUtf8();
-        set_rich_or_plain_text(fromUtf8, std::string_view(utf8.constData(), utf8.size()));
+        setRichOrPlainText(fromUtf8, std::string_view(utf8.constData(), utf8.size()));
         QCOMPARE(text(fromUtf8), expected);
     }
 
@@ -300,7 +300,7 @@ private slots:
                     }
                 }
             }
-            read_rtf(input, document);
+            readRtf(input, document);
             QVERIFY(text(document).size() <= static_cast<qsizetype>(input.size()) + 1);
         }
     }

@@ -68,7 +68,7 @@ private slots:
     void opensWebAddressVerbatim() {
         QFETCH(QString, address);
         test::FakeOpener opener;
-        const shell::ShellOpenResult result = shell::ShellOpen(address.toStdString());
+        const shell::OpenResult result = shell::open(address.toStdString());
         QVERIFY2(result.started(), result.message.c_str());
         QVERIFY(opener.waitForCalls(1));
         QCOMPARE(opener.opened(), QStringList{address});
@@ -78,11 +78,11 @@ private slots:
     void refusesAnythingElse() {
         QFETCH(QString, address);
         test::FakeOpener opener;
-        const shell::ShellOpenResult result = shell::ShellOpen(address.toStdString());
-        QCOMPARE(result.status, shell::ShellOpenResult::Status::NotWebAddress);
+        const shell::OpenResult result = shell::open(address.toStdString());
+        QCOMPARE(result.status, shell::OpenResult::Status::NotWebAddress);
         QVERIFY(QString::fromStdString(result.message).contains(address));
         // A later good call is the first the opener sees.
-        QVERIFY(shell::ShellOpen("http://a.example/").started());
+        QVERIFY(shell::open("http://a.example/").started());
         QVERIFY(opener.waitForCalls(1));
         QCOMPARE(opener.opened(), QStringList{"http://a.example/"});
     }
@@ -91,9 +91,9 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         QTemporaryDir empty;
         qputenv("PATH", QFile::encodeName(empty.path()));
-        const shell::ShellOpenResult result = shell::ShellOpen("http://a.example/");
+        const shell::OpenResult result = shell::open("http://a.example/");
         qputenv("PATH", path);
-        QCOMPARE(result.status, shell::ShellOpenResult::Status::OpenerMissing);
+        QCOMPARE(result.status, shell::OpenResult::Status::OpenerMissing);
         QCOMPARE(result.message,
                  std::string("xdg-open was not found on PATH, so \"http://a.example/\" cannot be opened"));
     }

@@ -25,7 +25,7 @@ FakeOpener::~FakeOpener() {
 
 QStringList FakeOpener::openedSoFar(int expected) const {
     const QString marker = "http://marker.example/";
-    if (!shell::ShellOpen(marker.toStdString()).started() || !waitForCalls(expected + 1))
+    if (!shell::open(marker.toStdString()).started() || !waitForCalls(expected + 1))
         return {"(the opener did not answer)"};
     QStringList result = opened();
     result.removeAll(marker);

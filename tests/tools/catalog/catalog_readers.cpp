@@ -5,7 +5,7 @@
 
 namespace brovix::catalog::test {
 
-ProgramResult run_program(const QString& program, const QStringList& arguments) {
+ProgramResult runProgram(const QString& program, const QStringList& arguments) {
     ProgramResult result;
     QProcess process;
     process.start(program, arguments);
@@ -32,12 +32,12 @@ ProgramResult run_program(const QString& program, const QStringList& arguments) 
     return result;
 }
 
-QList<QStringList> parse_csv(const QByteArray& csv) {
+QList<QStringList> parseCsv(const QByteArray& csv) {
     QList<QStringList> rows;
     QStringList row;
     QByteArray field;
     bool quoted = false;
-    bool field_started = false;
+    bool fieldStarted = false;
     for (qsizetype i = 0; i < csv.size(); ++i) {
         const char c = csv[i];
         if (quoted) {
@@ -51,30 +51,30 @@ QList<QStringList> parse_csv(const QByteArray& csv) {
             }
         } else if (c == '"') {
             quoted = true;
-            field_started = true;
+            fieldStarted = true;
         } else if (c == ',') {
             row.append(QString::fromUtf8(field));
             field.clear();
-            field_started = true;
+            fieldStarted = true;
         } else if (c == '\n') {
             row.append(QString::fromUtf8(field));
             rows.append(row);
             row.clear();
             field.clear();
-            field_started = false;
+            fieldStarted = false;
         } else {
             field.append(c);
-            field_started = true;
+            fieldStarted = true;
         }
     }
-    if (field_started || !row.isEmpty()) {
+    if (fieldStarted || !row.isEmpty()) {
         row.append(QString::fromUtf8(field));
         rows.append(row);
     }
     return rows;
 }
 
-QList<QPair<QString, QString>> parse_schema(const QString& schema, const QString& table) {
+QList<QPair<QString, QString>> parseSchema(const QString& schema, const QString& table) {
     QList<QPair<QString, QString>> columns;
     const QString start = QStringLiteral("CREATE TABLE [%1]").arg(table);
     const QStringList lines = schema.split(QLatin1Char('\n'));

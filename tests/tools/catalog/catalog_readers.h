@@ -17,14 +17,14 @@ struct ProgramResult {
 };
 
 /// Runs `program` to its end (at most two minutes); ok only for exit code 0.
-ProgramResult run_program(const QString& program, const QStringList& arguments);
+ProgramResult runProgram(const QString& program, const QStringList& arguments);
 
 /// Splits mdb-export's CSV output (comma, double quotes doubled inside quoted
 /// fields, fields may span lines) into rows of fields, header row first.
-QList<QStringList> parse_csv(const QByteArray& csv);
+QList<QStringList> parseCsv(const QByteArray& csv);
 
 /// The columns of `table` in mdb-schema's output, as (name, type) pairs, e.g.
 /// ("Unit Price", "Currency"); empty when the table is missing.
-QList<QPair<QString, QString>> parse_schema(const QString& schema, const QString& table);
+QList<QPair<QString, QString>> parseSchema(const QString& schema, const QString& table);
 
 } // namespace brovix::catalog::test

@@ -12,17 +12,17 @@ namespace {
 // mdb-export reads a value into a buffer of 200 000 bytes, so longer memos come out cut.
 constexpr qsizetype kMdbExportLimit = 199999;
 
-QString currency_text(std::int64_t ten_thousandths) {
-    const bool negative = ten_thousandths < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(ten_thousandths)
-                                             : static_cast<std::uint64_t>(ten_thousandths);
+QString currencyText(std::int64_t tenThousandths) {
+    const bool negative = tenThousandths < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                             : static_cast<std::uint64_t>(tenThousandths);
     return QStringLiteral("%1%2.%3")
         .arg(negative ? QStringLiteral("-") : QString())
         .arg(magnitude / 10000)
         .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
 }
 
-QString date_text(double days) {
+QString dateText(double days) {
     const double whole = std::floor(days);
     const auto seconds = static_cast<int>((days - whole) * 86400.0 + 0.5);
     const QDateTime at(QDate(1899, 12, 30).addDays(static_cast<qint64>(whole)), QTime(0, 0).addSecs(seconds));
@@ -30,7 +30,7 @@ QString date_text(double days) {
 }
 
 // What libmdb gives for a character outside the Basic Multilingual Plane.
-QString without_supplementary(const QString& s) {
+QString withoutSupplementary(const QString& s) {
     QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
@@ -46,9 +46,9 @@ QString without_supplementary(const QString& s) {
 } // namespace
 
 // A value as mdb-export prints it (NULL and "" alike).
-QString export_text(const Value& value) {
+QString exportText(const Value& value) {
     if (const auto* s = std::get_if<std::string>(&value)) {
-        QString out = without_supplementary(QString::fromStdString(*s));
+        QString out = withoutSupplementary(QString::fromStdString(*s));
         const QByteArray utf8 = out.toUtf8();
         return utf8.size() > kMdbExportLimit ? QString::fromUtf8(utf8.left(kMdbExportLimit)) : out;
     }
@@ -59,10 +59,10 @@ QString export_text(const Value& value) {
         return QString::asprintf("%.16g", *d);
     }
     if (const auto* c = std::get_if<Currency>(&value)) {
-        return currency_text(c->ten_thousandths);
+        return currencyText(c->tenThousandths);
     }
     if (const auto* t = std::get_if<DateTime>(&value)) {
-        return date_text(t->days);
+        return dateText(t->days);
     }
     if (const auto* b = std::get_if<bool>(&value)) {
         return *b ? QStringLiteral("1") : QStringLiteral("0");
@@ -71,7 +71,7 @@ QString export_text(const Value& value) {
 }
 
 // A value as the mdb_reader_dump.mjs script prints it.
-QJsonValue reader_json(const Value& value) {
+QJsonValue readerJson(const Value& value) {
     if (const auto* s = std::get_if<std::string>(&value)) {
         return QString::fromStdString(*s);
     }
@@ -82,7 +82,7 @@ QJsonValue reader_json(const Value& value) {
         return *d;
     }
     if (const auto* c = std::get_if<Currency>(&value)) {
-        return currency_text(c->ten_thousandths);
+        return currencyText(c->tenThousandths);
     }
     if (const auto* t = std::get_if<DateTime>(&value)) {
         return static_cast<double>(std::llround((t->days - 25569.0) * 86400.0 * 1000.0));
@@ -93,7 +93,7 @@ QJsonValue reader_json(const Value& value) {
     return QJsonValue(QJsonValue::Null);
 }
 
-QString schema_type(ColumnType type) {
+QString schemaType(ColumnType type) {
     switch (type) {
     case ColumnType::Text:
         return QStringLiteral("Text (255)");
@@ -113,7 +113,7 @@ QString schema_type(ColumnType type) {
     return QString();
 }
 
-QString reader_type(ColumnType type) {
+QString readerType(ColumnType type) {
     switch (type) {
     case ColumnType::Text:
         return QStringLiteral("text");

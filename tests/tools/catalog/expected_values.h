@@ -11,12 +11,12 @@ namespace brovix::catalog::test {
 /// NULL and "" alike, Currency with four decimals, Double with 16 digits,
 /// characters outside the Basic Multilingual Plane as "??", memos cut after
 /// the 199 999 bytes that mdb-export reads.
-QString export_text(const Value& value);
+QString exportText(const Value& value);
 /// A value as mdb_reader_dump.mjs prints it (Date/Time as milliseconds since 1970).
-QJsonValue reader_json(const Value& value);
+QJsonValue readerJson(const Value& value);
 /// The type mdb-schema prints for a column.
-QString schema_type(ColumnType type);
+QString schemaType(ColumnType type);
 /// The type name mdb-reader gives a column.
-QString reader_type(ColumnType type);
+QString readerType(ColumnType type);
 
 } // namespace brovix::catalog::test

@@ -17,7 +17,7 @@ Value number(std::int32_t n) {
 }
 
 // Dates stay below day 1 000 000 (year 4637): libmdb prints nothing sensible past that.
-Tables all_types() {
+Tables allTypes() {
     Table table{"All Types",
                 {{"Name", ColumnType::Text},
                  {"Notes", ColumnType::Memo},
@@ -44,7 +44,7 @@ Tables all_types() {
     return {table};
 }
 
-Tables unicode_text() {
+Tables unicodeText() {
     Table table{"Unicode", {{"Label", ColumnType::Text}, {"Body", ColumnType::Memo}}, {}};
     const char* samples[] = {
         "café",
@@ -57,7 +57,7 @@ Tables unicode_text() {
         "emoji 😀 and 𝄞", // surrogate pairs
         "\"quoted\", with comma\nand a line break",
         "tab\there",
-        "\xEF\xBB\xBF"
+        "\xEF\xBB\xBF",
         "starts with a byte-order mark",
         "mostly ascii with one 中 in the middle of a longer sentence",
     };
@@ -67,7 +67,7 @@ Tables unicode_text() {
     return {table};
 }
 
-Tables null_and_empty() {
+Tables nullAndEmpty() {
     Table table{
         "Nulls", {{"Text", ColumnType::Text}, {"Memo", ColumnType::Memo}, {"Id", ColumnType::Long}}, {}};
     table.rows = {
@@ -79,7 +79,7 @@ Tables null_and_empty() {
     return {table};
 }
 
-Tables long_text() {
+Tables longText() {
     Table table{"Long Text", {{"Value", ColumnType::Text}}, {}};
     table.rows = {
         {text(repeat("a", 255))}, {text(repeat("é", 255))},       {text(repeat("Ā", 255))},
@@ -92,17 +92,17 @@ Tables memos() {
     Table table{"Memos", {{"Size", ColumnType::Text}, {"Body", ColumnType::Memo}}, {}};
     table.rows = {
         {text("30 B"), text(repeat("a", 30))},
-        {text("100 B"), text(numbered_memo(100))},
+        {text("100 B"), text(numberedMemo(100))},
         {text("2000 CJK"), text(repeat("中文", 1000))},
-        {text("5 KB"), text(numbered_memo(5 * 1024))},
+        {text("5 KB"), text(numberedMemo(5 * 1024))},
         {text("5 KB non-ASCII"), text(repeat("é€中", 600))},
-        {text("200 KB"), text(numbered_memo(200 * 1024))},
+        {text("200 KB"), text(numberedMemo(200 * 1024))},
         {text("after"), text("still here")},
     };
     return {table};
 }
 
-Tables many_rows() {
+Tables manyRows() {
     Table table{"Products",
                 {{"Id", ColumnType::Long},
                  {"Name", ColumnType::Text},
@@ -116,7 +116,7 @@ Tables many_rows() {
     return {table};
 }
 
-Tables tiny_rows() {
+Tables tinyRows() {
     // Rows of a few bytes: the 255-rows-a-page limit fills pages, not space.
     Table table{"Flags", {{"Set", ColumnType::Boolean}}, {}};
     for (int i = 0; i < 1000; ++i) {
@@ -143,12 +143,12 @@ Tables names() {
     return {table, lower};
 }
 
-Tables empty_table() {
+Tables emptyTable() {
     return {{"Empty", {{"Id", ColumnType::Long}, {"Name", ColumnType::Text}, {"Body", ColumnType::Memo}}, {}},
             {"After Empty", {{"Id", ColumnType::Long}}, {{number(1)}}}};
 }
 
-Tables many_tables() {
+Tables manyTables() {
     const char* departments[] = {
         "Computers",         "Bed And Bath", "Clothes",     "Gift And Toy", "Home Appliance", "House",
         "Jewelry And Watch", "Luggage",      "Health",      "Sport",        "Top 10",         "Worldstock",
@@ -173,7 +173,7 @@ Tables many_tables() {
     return tables;
 }
 
-Tables many_columns() {
+Tables manyColumns() {
     // 255 columns with 64-character names: the definition spans several pages.
     Table table{"Wide", {}, {}};
     std::vector<Value> row;
@@ -202,7 +202,7 @@ std::string repeat(std::string_view piece, std::size_t times) {
     return out;
 }
 
-std::string numbered_memo(std::size_t size) {
+std::string numberedMemo(std::size_t size) {
     std::string out;
     for (std::size_t i = 0; out.size() < size; ++i) {
         out += "<" + std::to_string(i) + ">";
@@ -211,32 +211,32 @@ std::string numbered_memo(std::size_t size) {
     return out;
 }
 
-void add_round_trip_cases() {
+void addRoundTripCases() {
     QTest::addColumn<Tables>("tables");
     QTest::addColumn<QString>("password");
-    QTest::newRow("all column types") << all_types() << QString();
-    QTest::newRow("non-ASCII text") << unicode_text() << QString();
-    QTest::newRow("NULL and empty text") << null_and_empty() << QString();
-    QTest::newRow("255-character text") << long_text() << QString();
+    QTest::newRow("all column types") << allTypes() << QString();
+    QTest::newRow("non-ASCII text") << unicodeText() << QString();
+    QTest::newRow("NULL and empty text") << nullAndEmpty() << QString();
+    QTest::newRow("255-character text") << longText() << QString();
     QTest::newRow("memos inline, in one row, in chains") << memos() << QString();
-    QTest::newRow("20 000 rows") << many_rows() << QString();
-    QTest::newRow("255 rows a page") << tiny_rows() << QString();
+    QTest::newRow("20 000 rows") << manyRows() << QString();
+    QTest::newRow("255 rows a page") << tinyRows() << QString();
     QTest::newRow("names with blanks and mixed case") << names() << QString();
-    QTest::newRow("empty table") << empty_table() << QString();
-    QTest::newRow("17 tables with a password") << many_tables() << QStringLiteral("dumelo58");
-    QTest::newRow("255 columns") << many_columns() << QString();
+    QTest::newRow("empty table") << emptyTable() << QString();
+    QTest::newRow("17 tables with a password") << manyTables() << QStringLiteral("dumelo58");
+    QTest::newRow("255 columns") << manyColumns() << QString();
 }
 
-void add_reject_cases() {
+void addRejectCases() {
     QTest::addColumn<Tables>("tables");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("message");
-    const auto with_rows = [](std::vector<std::vector<Value>> rows) {
+    const auto withRows = [](std::vector<std::vector<Value>> rows) {
         Table table = simple();
         table.rows = std::move(rows);
         return Tables{table};
     };
-    const auto named_column = [](std::string name) {
+    const auto namedColumn = [](std::string name) {
         return Tables{{"Products", {{"Id", ColumnType::Long}, {std::move(name), ColumnType::Text}}, {}}};
     };
     const QString none;
@@ -251,14 +251,14 @@ void add_reject_cases() {
         << Tables{simple("Prïce Liste"), simple("PRÏCE LISTE")} << none << L{"ignoring case"};
     QTest::newRow("system table name") << Tables{simple("msysobjects")} << none << L{"MSysObjects"};
     QTest::newRow("name with a period") << Tables{simple("Prices.old")} << none << L{"'.'"};
-    QTest::newRow("name with brackets") << named_column("Price [EUR]") << none << L{"column 2", "'['"};
+    QTest::newRow("name with brackets") << namedColumn("Price [EUR]") << none << L{"column 2", "'['"};
     QTest::newRow("leading blank") << Tables{simple(" Products")} << none << L{"begins with a blank"};
-    QTest::newRow("control character") << named_column("Line\nBreak") << none << L{"control character"};
+    QTest::newRow("control character") << namedColumn("Line\nBreak") << none << L{"control character"};
     QTest::newRow("invalid UTF-8 name")
-        << named_column("bad \xC3") << none << L{"column 2", "not valid UTF-8"};
+        << namedColumn("bad \xC3") << none << L{"column 2", "not valid UTF-8"};
     QTest::newRow("empty column name")
-        << named_column("") << none << L{"\"Products\"", "column 2", "is empty"};
-    QTest::newRow("column name over 64") << named_column(std::string(65, 'c')) << none << L{"longer than 64"};
+        << namedColumn("") << none << L{"\"Products\"", "column 2", "is empty"};
+    QTest::newRow("column name over 64") << namedColumn(std::string(65, 'c')) << none << L{"longer than 64"};
     QTest::newRow("duplicate column names")
         << Tables{{"T", {{"Price", ColumnType::Long}, {"price", ColumnType::Text}}, {}}} << none
         << L{"\"T\"", "column 2", "\"price\"", "\"Price\""};
@@ -269,14 +269,14 @@ void add_reject_cases() {
     }
     QTest::newRow("256 columns") << Tables{wide} << none << L{"256 columns", "255"};
 
-    QTest::newRow("too few values") << with_rows({{text("a"), Value{Currency{1}}}, {text("b")}}) << none
+    QTest::newRow("too few values") << withRows({{text("a"), Value{Currency{1}}}, {text("b")}}) << none
                                     << L{"\"Products\", row 2", "1 values for 2 columns"};
-    QTest::newRow("too many values") << with_rows({{text("a"), Value{Currency{1}}, number(3)}}) << none
+    QTest::newRow("too many values") << withRows({{text("a"), Value{Currency{1}}, number(3)}}) << none
                                      << L{"row 1", "3 values for 2 columns"};
-    QTest::newRow("number in a Text column") << with_rows({{number(5), Value{Currency{1}}}}) << none
+    QTest::newRow("number in a Text column") << withRows({{number(5), Value{Currency{1}}}}) << none
                                              << L{"row 1, column \"Name\"", "expected a Text value"};
     QTest::newRow("double in a Currency column")
-        << with_rows({{text("a"), Value{19.99}}}) << none
+        << withRows({{text("a"), Value{19.99}}}) << none
         << L{"column \"Price\"", "expected a Currency value, got a Double"};
     QTest::newRow("long in a Double column")
         << Tables{{"T", {{"D", ColumnType::Double}}, {{number(1)}}}} << none << L{"expected a Double value"};
@@ -284,24 +284,24 @@ void add_reject_cases() {
         << Tables{{"T", {{"Flag", ColumnType::Boolean}}, {{std::monostate{}}}}} << none
         << L{"column \"Flag\"", "cannot be NULL"};
     QTest::newRow("invalid UTF-8 text")
-        << with_rows({{text("ok"), Value{Currency{1}}}, {text("bad \xFF"), std::monostate{}}}) << none
+        << withRows({{text("ok"), Value{Currency{1}}}, {text("bad \xFF"), std::monostate{}}}) << none
         << L{"\"Products\", row 2, column \"Name\"", "not valid UTF-8"};
-    QTest::newRow("overlong UTF-8") << with_rows({{text("\xC0\xAF"), std::monostate{}}}) << none
+    QTest::newRow("overlong UTF-8") << withRows({{text("\xC0\xAF"), std::monostate{}}}) << none
                                     << L{"not valid UTF-8"};
     QTest::newRow("encoded surrogate")
-        << with_rows({{text("\xED\xA0\x80"), std::monostate{}}}) << none << L{"not valid UTF-8"};
+        << withRows({{text("\xED\xA0\x80"), std::monostate{}}}) << none << L{"not valid UTF-8"};
     QTest::newRow("text of 256 characters")
-        << with_rows({{text(repeat("a", 256)), std::monostate{}}}) << none << L{"256 characters", "255"};
+        << withRows({{text(repeat("a", 256)), std::monostate{}}}) << none << L{"256 characters", "255"};
     QTest::newRow("text of 128 emoji")
-        << with_rows({{text(repeat("😀", 128)), std::monostate{}}}) << none << L{"256 characters"};
-    Table big_row{"Big", {}, {}};
+        << withRows({{text(repeat("😀", 128)), std::monostate{}}}) << none << L{"256 characters"};
+    Table bigRow{"Big", {}, {}};
     std::vector<Value> values;
     for (int c = 0; c < 9; ++c) {
-        big_row.columns.push_back({"T" + std::to_string(c), ColumnType::Text});
+        bigRow.columns.push_back({"T" + std::to_string(c), ColumnType::Text});
         values.push_back(text(repeat("Ā", 255)));
     }
-    big_row.rows.push_back(values);
-    QTest::newRow("row larger than a page") << Tables{big_row} << none << L{"\"Big\", row 1", "4080"};
+    bigRow.rows.push_back(values);
+    QTest::newRow("row larger than a page") << Tables{bigRow} << none << L{"\"Big\", row 1", "4080"};
     QTest::newRow("infinite double") << Tables{{"T",
                                                 {{"D", ColumnType::Double}},
                                                 {{Value{std::numeric_limits<double>::infinity()}}}}}
@@ -310,9 +310,9 @@ void add_reject_cases() {
                                                 {{"When", ColumnType::DateTime}},
                                                 {{Value{DateTime{2958466.0}}}}}}
                                      << none << L{"9999"};
-    QTest::newRow("byte-order mark before U+0100") << with_rows({{text("\xEF\xBB\xBF"
-                                                                       "Ā"),
-                                                                  std::monostate{}}})
+    QTest::newRow("byte-order mark before U+0100") << withRows({{text("\xEF\xBB\xBF"
+                                                                      "Ā"),
+                                                                 std::monostate{}}})
                                                    << none << L{"U+FEFF"};
     QTest::newRow("password over 20 characters")
         << Tables{simple()} << QStringLiteral("abcdefghijklmnopqrstu") << L{"password", "20"};

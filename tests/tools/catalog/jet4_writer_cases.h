@@ -14,12 +14,12 @@ namespace brovix::catalog::test {
 
 std::string repeat(std::string_view piece, std::size_t times);
 /// A memo of `size` bytes whose content shows where a piece went missing.
-std::string numbered_memo(std::size_t size);
+std::string numberedMemo(std::size_t size);
 
 /// Catalogs to write and read back: columns "tables" (Tables), "password" (QString).
-void add_round_trip_cases();
+void addRoundTripCases();
 /// Input the writer must refuse: columns "tables", "password", "message"
 /// (QStringList: parts the error message must contain).
-void add_reject_cases();
+void addRejectCases();
 
 } // namespace brovix::catalog::test

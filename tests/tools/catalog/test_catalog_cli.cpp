@@ -15,7 +15,7 @@ struct Run {
     QString out, err;
 };
 
-Run run_tool(const QStringList& args) {
+Run runTool(const QStringList& args) {
     QProcess process;
     process.start(QStringLiteral(BROVIX_CATALOG_TOOL), args);
     if (!process.waitForFinished(60000))
@@ -38,7 +38,7 @@ QByteArray digest(const QString& path) {
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-QString mdb_export(const QString& file, const QString& table) {
+QString mdbExport(const QString& file, const QString& table) {
     QProcess process;
     process.start(QStringLiteral("mdb-export"), {file, table});
     process.waitForFinished(60000);
@@ -65,11 +65,11 @@ private slots:
 
     void buildsCatalog() {
         const QString out = m_dir.filePath("catalog.mdb");
-        const Run run = run_tool({"build", "--password", "dumelo58", out, m_feeds});
+        const Run run = runTool({"build", "--password", "dumelo58", out, m_feeds});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("2 tables, 3 rows"), qPrintable(run.out));
         QVERIFY(run.err.isEmpty());
-        const QString house = mdb_export(out, "house");
+        const QString house = mdbExport(out, "house");
         QVERIFY2(house.contains("\"Salt & Pepper Mill\",19.9900") && house.contains("\"Crème Lamp\",5.0000"),
                  qPrintable(house));
     }
@@ -77,20 +77,20 @@ private slots:
     void refusesToReplaceWithoutForce() {
         const QString out = m_dir.filePath("existing.mdb");
         write(out, "precious");
-        const Run refused = run_tool({"build", out, m_feeds});
+        const Run refused = runTool({"build", out, m_feeds});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains("already exists; use --force"), qPrintable(refused.err));
         QCOMPARE(digest(out), QCryptographicHash::hash("precious", QCryptographicHash::Sha256));
 
-        QCOMPARE(run_tool({"build", "--force", out, m_feeds}).exitCode, 0);
-        QVERIFY(mdb_export(out, "top_10").contains("\"7\",1"));
+        QCOMPARE(runTool({"build", "--force", out, m_feeds}).exitCode, 0);
+        QVERIFY(mdbExport(out, "top_10").contains("\"7\",1"));
     }
 
     void badFeedLeavesNothingBehind() {
         QTemporaryDir feeds;
         write(feeds.filePath("sport.csv"), "Name,Price:currency\nBall,1.5\nBat,cheap\n");
         const QString out = m_dir.filePath("bad.mdb");
-        const Run run = run_tool({"build", out, feeds.path()});
+        const Run run = runTool({"build", out, feeds.path()});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("sport.csv, line 3, column 2 (Price): not an amount of money: 'cheap'"),
                  qPrintable(run.err));
@@ -124,19 +124,19 @@ private slots:
     void usageErrors() {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        const Run run = run_tool(args);
+        const Run run = runTool(args);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
     void missingFolderIsNamed() {
-        const Run run = run_tool({"build", m_dir.filePath("x.mdb"), m_dir.filePath("no-such-folder")});
+        const Run run = runTool({"build", m_dir.filePath("x.mdb"), m_dir.filePath("no-such-folder")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("no-such-folder"), qPrintable(run.err));
     }
 
     void helpExplainsTypes() {
-        const Run run = run_tool({"--help"});
+        const Run run = runTool({"--help"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("currency") && run.out.contains("--force"));
         for (const char* command : {"build [", "install [--force] CATALOG.mdb", "status\n"})

@@ -21,7 +21,7 @@ struct Run {
     QString out, err;
 };
 
-QByteArray read_all(const QString& path) {
+QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -33,7 +33,7 @@ bool write(const QString& path, const QByteArray& content) {
 }
 
 QByteArray digest(const QString& path) {
-    return QCryptographicHash::hash(read_all(path), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
 }
 
 /// A private user: HOME, WINEPREFIX, ODBCINI and ODBCSYSINI in a temporary folder.
@@ -72,7 +72,7 @@ private:
 };
 
 /// A catalog with one table, stored with `password`.
-QString build_catalog(const User& user, const QString& name, const QString& password) {
+QString buildCatalog(const User& user, const QString& name, const QString& password) {
     const QString feeds = user.path("feeds-" + name);
     write(feeds + "/house.csv", "Product_SKU,Product_Name\n7,Lamp\n");
     const QString out = user.path(name + ".mdb");
@@ -111,7 +111,7 @@ private slots:
     void keepsExistingSetUpUnlessForced() {
         const User user;
         QCOMPARE(user.tool({"install", kDemoCatalog}).exitCode, 0);
-        const QString own = build_catalog(user, "own", "dumelo58");
+        const QString own = buildCatalog(user, "own", "dumelo58");
         QVERIFY(!own.isEmpty());
         QVERIFY(QFile::remove(user.catalog()) && QFile::copy(own, user.catalog()));
         const QByteArray ini = "# kept by hand\n[Other]\nDriver=Foo\n\n[ms access database]\nDriver=Custom\n"
@@ -125,7 +125,7 @@ private slots:
         QVERIFY2(kept.out.contains("already defined in " + user.userIni() + ", left as it is"),
                  qPrintable(kept.out));
         QCOMPARE(digest(user.catalog()), digest(own));
-        QCOMPARE(read_all(user.userIni()), ini);
+        QCOMPARE(readAll(user.userIni()), ini);
 
         const Run forced = user.tool({"install", "--force", kDemoCatalog});
         QCOMPARE(forced.exitCode, 0);
@@ -134,10 +134,9 @@ private slots:
                  qPrintable(forced.out));
         QCOMPARE(digest(user.catalog()), digest(kDemoCatalog));
         // Only the data source's own section is rewritten; the rest of the file stays.
-        QCOMPARE(read_all(user.userIni()),
-                 QByteArray("# kept by hand\n[Other]\nDriver=Foo\n\n[Later]\nA=1\n\n"
-                            "[MS Access Database]\nDescription=Brovix product "
-                            "catalog\nDriver=MDBTools\n"));
+        QCOMPARE(readAll(user.userIni()), QByteArray("# kept by hand\n[Other]\nDriver=Foo\n\n[Later]\nA=1\n\n"
+                                                     "[MS Access Database]\nDescription=Brovix product "
+                                                     "catalog\nDriver=MDBTools\n"));
         QCOMPARE(leftovers(QFileInfo(user.catalog()).path()), QStringList());
         QCOMPARE(leftovers(user.home()), QStringList());
     }
@@ -160,7 +159,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains(message.replace("%S", user.systemIni()).replace("%U", user.userIni())),
                  qPrintable(run.out));
-        QCOMPARE(read_all(user.systemIni()), system);
+        QCOMPARE(readAll(user.systemIni()), system);
         QCOMPARE(QFile::exists(user.userIni()), force);
     }
 
@@ -188,9 +187,9 @@ private slots:
         else if (kind == "folder")
             QVERIFY(QDir().mkpath(source));
         else if (kind == "truncated")
-            QVERIFY(write(source, read_all(kDemoCatalog).left(100)));
+            QVERIFY(write(source, readAll(kDemoCatalog).left(100)));
         else if (kind == "password")
-            source = build_catalog(user, "other", "other");
+            source = buildCatalog(user, "other", "other");
         QVERIFY(!source.isEmpty());
 
         const Run run = user.tool({"install", source});
@@ -265,7 +264,7 @@ private slots:
         if (setUp == "no catalog") {
             QVERIFY(QFile::remove(user.catalog()));
         } else if (setUp == "wrong password" || setUp == "one table") {
-            const QString other = build_catalog(user, "other", setUp == "one table" ? "dumelo58" : "other");
+            const QString other = buildCatalog(user, "other", setUp == "one table" ? "dumelo58" : "other");
             QVERIFY(!other.isEmpty() && QFile::remove(user.catalog()) && QFile::copy(other, user.catalog()));
         } else if (setUp == "no data source") {
             QVERIFY(QFile::remove(user.userIni()));

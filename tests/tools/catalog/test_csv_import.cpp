@@ -15,14 +15,14 @@ Q_DECLARE_METATYPE(Value)
 
 namespace {
 
-std::filesystem::path write_file(const QTemporaryDir& dir, const std::string& name,
-                                 const std::string& content) {
+std::filesystem::path writeFile(const QTemporaryDir& dir, const std::string& name,
+                                const std::string& content) {
     const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
 
-QString error_of(const std::function<void()>& f) {
+QString errorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -66,7 +66,7 @@ private slots:
         QFETCH(ColumnType, type);
         QFETCH(QString, text);
         QFETCH(Value, expected);
-        QVERIFY(parse_value(type, text.toStdString()) == expected);
+        QVERIFY(parseValue(type, text.toStdString()) == expected);
     }
 
     void rejectsValues_data() {
@@ -101,26 +101,26 @@ private slots:
         QFETCH(ColumnType, type);
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
-        const QString error = error_of([&] { parse_value(type, text.toStdString()); });
+        const QString error = errorOf([&] { parseValue(type, text.toStdString()); });
         QVERIFY2(error.contains(message), qPrintable(error));
     }
 
     void textAtTheLimitIsAccepted() {
-        QVERIFY(parse_value(ColumnType::Text, std::string(255, 'x')) == Value{std::string(255, 'x')});
+        QVERIFY(parseValue(ColumnType::Text, std::string(255, 'x')) == Value{std::string(255, 'x')});
         const std::string accented = QString(255, QChar(0xE9)).toStdString(); // 510 bytes, 255 characters
-        QVERIFY(parse_value(ColumnType::Text, accented) == Value{accented});
+        QVERIFY(parseValue(ColumnType::Text, accented) == Value{accented});
     }
 
     void readsTable() {
         QTemporaryDir dir;
-        const auto file = write_file(dir, "bed_bath.csv",
-                                     "\xEF\xBB\xBF"
-                                     "Product_SKU,My Name,MSRP:currency,Notes:memo,In Stock:yesno\r\n"
-                                     "101,\"Towel, \"\"Deluxe\"\"\",19.99,\"two\nlines\",yes\r\n"
-                                     "\r\n"
-                                     "102,,,\"\",\r\n"
-                                     "103,Tea & Cups,5,x,0"); // no newline at the end
-        const Table table = read_csv_table(file);
+        const auto file = writeFile(dir, "bed_bath.csv",
+                                    "\xEF\xBB\xBF"
+                                    "Product_SKU,My Name,MSRP:currency,Notes:memo,In Stock:yesno\r\n"
+                                    "101,\"Towel, \"\"Deluxe\"\"\",19.99,\"two\nlines\",yes\r\n"
+                                    "\r\n"
+                                    "102,,,\"\",\r\n"
+                                    "103,Tea & Cups,5,x,0"); // no newline at the end
+        const Table table = readCsvTable(file);
         QCOMPARE(table.name, std::string("bed_bath"));
         QCOMPARE(table.columns.size(), std::size_t(5));
         QCOMPARE(table.columns[1].name, std::string("My Name"));
@@ -138,7 +138,7 @@ private slots:
 
     void headerOnlyIsAnEmptyTable() {
         QTemporaryDir dir;
-        const Table table = read_csv_table(write_file(dir, "empty.csv", "A,B:long\n"));
+        const Table table = readCsvTable(writeFile(dir, "empty.csv", "A,B:long\n"));
         QCOMPARE(table.columns.size(), std::size_t(2));
         QVERIFY(table.rows.empty());
     }
@@ -170,24 +170,23 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        const auto file = write_file(dir, "t.csv", content.toStdString());
-        const QString error = error_of([&] { read_csv_table(file); });
+        const auto file = writeFile(dir, "t.csv", content.toStdString());
+        const QString error = errorOf([&] { readCsvTable(file); });
         QVERIFY2(error.startsWith(message), qPrintable(error));
     }
 
     void readsFolderInNameOrder() {
         QTemporaryDir dir;
-        write_file(dir, "b.csv", "X\n1\n");
-        write_file(dir, "A.CSV", "Y\n2\n");
-        write_file(dir, "notes.txt", "ignored");
-        const auto tables = read_csv_folder(dir.path().toStdString());
+        writeFile(dir, "b.csv", "X\n1\n");
+        writeFile(dir, "A.CSV", "Y\n2\n");
+        writeFile(dir, "notes.txt", "ignored");
+        const auto tables = readCsvFolder(dir.path().toStdString());
         QCOMPARE(tables.size(), std::size_t(2));
         QCOMPARE(tables[0].name, std::string("A"));
         QCOMPARE(tables[1].name, std::string("b"));
-        QVERIFY(
-            error_of([&] { read_csv_folder((dir.path() + "/missing").toStdString()); }).contains("missing"));
+        QVERIFY(errorOf([&] { readCsvFolder((dir.path() + "/missing").toStdString()); }).contains("missing"));
         QTemporaryDir empty;
-        QVERIFY(error_of([&] { read_csv_folder(empty.path().toStdString()); }).contains("no .csv files"));
+        QVERIFY(errorOf([&] { readCsvFolder(empty.path().toStdString()); }).contains("no .csv files"));
     }
 };
 

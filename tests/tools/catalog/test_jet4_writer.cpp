@@ -1,13 +1,11 @@
-#include "tools/catalog/catalog_readers.h"
-#include "demo/demo_catalog.h"
-#include "tools/catalog/expected_values.h"
 #include "catalog/jet4_header.h"
+#include "catalog/jet4_writer.h"
 #include "common/jet_header.h"
 #include "common/rc4.h"
-#include "catalog/jet4_writer.h"
+#include "demo/demo_catalog.h"
+#include "tools/catalog/catalog_readers.h"
+#include "tools/catalog/expected_values.h"
 #include "tools/catalog/jet4_writer_cases.h"
-
-#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +15,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 
 using namespace brovix::catalog;
-using brovix::catalog::test::export_text;
-using brovix::catalog::test::numbered_memo;
-using brovix::catalog::test::parse_csv;
-using brovix::catalog::test::parse_schema;
-using brovix::catalog::test::reader_json;
-using brovix::catalog::test::reader_type;
+using brovix::catalog::test::exportText;
+using brovix::catalog::test::numberedMemo;
+using brovix::catalog::test::parseCsv;
+using brovix::catalog::test::parseSchema;
+using brovix::catalog::test::readerJson;
+using brovix::catalog::test::readerType;
 using brovix::catalog::test::repeat;
-using brovix::catalog::test::run_program;
-using brovix::catalog::test::schema_type;
+using brovix::catalog::test::runProgram;
+using brovix::catalog::test::schemaType;
 
 namespace {
 
@@ -44,25 +43,25 @@ QString shorten(QString s) {
     return s.size() > 120 ? s.left(120) + QStringLiteral("...") : s;
 }
 
-QByteArray file_bytes(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::vector<std::byte> as_bytes(const QByteArray& data) {
+std::vector<std::byte> asBytes(const QByteArray& data) {
     std::vector<std::byte> out(static_cast<std::size_t>(data.size()));
     std::memcpy(out.data(), data.constData(), out.size());
     return out;
 }
 
 // Pages of the file whose first byte is `type` (and, for long-value pages, that carry "LVAL").
-int count_pages(const std::vector<std::byte>& image, std::uint8_t type, bool long_value = false) {
+int countPages(const std::vector<std::byte>& image, std::uint8_t type, bool longValue = false) {
     int count = 0;
     for (std::size_t at = 0; at + 4096 <= image.size(); at += 4096) {
         if (static_cast<std::uint8_t>(image[at]) != type) {
             continue;
         }
-        if (long_value && std::memcmp(image.data() + at + 4, "LVAL", 4) != 0) {
+        if (longValue && std::memcmp(image.data() + at + 4, "LVAL", 4) != 0) {
             continue;
         }
         ++count;
@@ -71,7 +70,7 @@ int count_pages(const std::vector<std::byte>& image, std::uint8_t type, bool lon
 }
 
 // Data pages holding `rows` rows, and the most rows any data page holds.
-QPair<int, int> pages_with_rows(const std::vector<std::byte>& image, int rows) {
+QPair<int, int> pagesWithRows(const std::vector<std::byte>& image, int rows) {
     int count = 0;
     int most = 0;
     for (std::size_t at = 0; at + 4096 <= image.size(); at += 4096) {
@@ -135,11 +134,11 @@ void TestJet4Writer::initTestCase() {
 }
 
 void TestJet4Writer::roundTrip_data() {
-    brovix::catalog::test::add_round_trip_cases();
+    brovix::catalog::test::addRoundTripCases();
 }
 
 void TestJet4Writer::rejects_data() {
-    brovix::catalog::test::add_reject_cases();
+    brovix::catalog::test::addRejectCases();
 }
 
 void TestJet4Writer::roundTrip() {
@@ -151,7 +150,7 @@ void TestJet4Writer::roundTrip() {
     DatabaseOptions options;
     options.password = password.toStdString();
     try {
-        write_database(file.toStdString(), tables, options);
+        writeDatabase(file.toStdString(), tables, options);
     } catch (const WriteError& e) {
         QFAIL(e.what());
     }
@@ -168,33 +167,33 @@ void TestJet4Writer::roundTrip() {
 
 void TestJet4Writer::checkWithMdbTools(const QString& file, const Tables& tables) {
     // libmdb reports what it finds odd on stderr and carries on: a clean file gives no diagnostics.
-    const auto listed = run_program(m_mdbTables, {QStringLiteral("-1"), file});
+    const auto listed = runProgram(m_mdbTables, {QStringLiteral("-1"), file});
     QVERIFY2(listed.ok, qPrintable(listed.error));
     QVERIFY2(listed.err.isEmpty(), listed.err.constData());
-    QStringList expected_names;
+    QStringList expectedNames;
     for (const Table& table : tables) {
-        expected_names << QString::fromStdString(table.name);
+        expectedNames << QString::fromStdString(table.name);
     }
-    QCOMPARE(QString::fromUtf8(listed.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected_names);
+    QCOMPARE(QString::fromUtf8(listed.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expectedNames);
 
-    const auto schema = run_program(m_mdbSchema, {file});
+    const auto schema = runProgram(m_mdbSchema, {file});
     QVERIFY2(schema.ok, qPrintable(schema.error));
     QVERIFY2(schema.err.isEmpty(), schema.err.constData());
     for (const Table& table : tables) {
         QList<QPair<QString, QString>> expected;
         for (const Column& column : table.columns) {
-            expected.append({QString::fromStdString(column.name), schema_type(column.type)});
+            expected.append({QString::fromStdString(column.name), schemaType(column.type)});
         }
-        QCOMPARE(parse_schema(QString::fromUtf8(schema.out), QString::fromStdString(table.name)), expected);
+        QCOMPARE(parseSchema(QString::fromUtf8(schema.out), QString::fromStdString(table.name)), expected);
     }
 
     for (const Table& table : tables) {
         const QString name = QString::fromStdString(table.name);
-        const auto exported = run_program(
+        const auto exported = runProgram(
             m_mdbExport, {QStringLiteral("-D"), kDateFormat, QStringLiteral("-T"), kDateFormat, file, name});
         QVERIFY2(exported.ok, qPrintable(exported.error));
         QVERIFY2(exported.err.isEmpty(), exported.err.constData());
-        const QList<QStringList> rows = parse_csv(exported.out);
+        const QList<QStringList> rows = parseCsv(exported.out);
         QVERIFY2(!rows.isEmpty(), qPrintable(name));
         QStringList header;
         for (const Column& column : table.columns) {
@@ -206,7 +205,7 @@ void TestJet4Writer::checkWithMdbTools(const QString& file, const Tables& tables
             const QStringList& got = rows[qsizetype(r) + 1];
             QCOMPARE(got.size(), qsizetype(table.columns.size()));
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
-                const QString expected = export_text(table.rows[r][c]);
+                const QString expected = exportText(table.rows[r][c]);
                 if (got[qsizetype(c)] != expected) {
                     QFAIL(qPrintable(
                         QStringLiteral("mdb-export %1, row %2, column %3: got \"%4\", expected \"%5\"")
@@ -221,7 +220,7 @@ void TestJet4Writer::checkWithMdbTools(const QString& file, const Tables& tables
 
 void TestJet4Writer::checkWithMdbReader(const QString& file, const Tables& tables, const QString& password) {
     const auto dumped =
-        run_program(m_node, {QStringLiteral(BROVIX_MDB_READER_DUMP_SCRIPT), m_readerDir, file});
+        runProgram(m_node, {QStringLiteral(BROVIX_MDB_READER_DUMP_SCRIPT), m_readerDir, file});
     QVERIFY2(dumped.ok, qPrintable(dumped.error));
     QJsonParseError error{};
     const QJsonObject dump = QJsonDocument::fromJson(dumped.out, &error).object();
@@ -229,11 +228,11 @@ void TestJet4Writer::checkWithMdbReader(const QString& file, const Tables& table
 
     QCOMPARE(dump.value(QStringLiteral("password")),
              password.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(password));
-    QStringList expected_names;
+    QStringList expectedNames;
     for (const Table& table : tables) {
-        expected_names << QString::fromStdString(table.name);
+        expectedNames << QString::fromStdString(table.name);
     }
-    QCOMPARE(dump.value(QStringLiteral("tables")).toVariant().toStringList(), expected_names);
+    QCOMPARE(dump.value(QStringLiteral("tables")).toVariant().toStringList(), expectedNames);
 
     for (const Table& table : tables) {
         const QString name = QString::fromStdString(table.name);
@@ -244,14 +243,14 @@ void TestJet4Writer::checkWithMdbReader(const QString& file, const Tables& table
             const QJsonObject column = columns[qsizetype(c)].toObject();
             QCOMPARE(column.value(QStringLiteral("name")).toString(),
                      QString::fromStdString(table.columns[c].name));
-            QCOMPARE(column.value(QStringLiteral("type")).toString(), reader_type(table.columns[c].type));
+            QCOMPARE(column.value(QStringLiteral("type")).toString(), readerType(table.columns[c].type));
         }
         const QJsonArray rows = data.value(QStringLiteral("rows")).toArray();
         QCOMPARE(rows.size(), qsizetype(table.rows.size()));
         for (std::size_t r = 0; r < table.rows.size(); ++r) {
             const QJsonArray got = rows[qsizetype(r)].toArray();
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
-                const QJsonValue expected = reader_json(table.rows[r][c]);
+                const QJsonValue expected = readerJson(table.rows[r][c]);
                 if (got[qsizetype(c)] != expected) {
                     const auto show = [](const QJsonValue& v) {
                         return shorten(
@@ -274,7 +273,7 @@ void TestJet4Writer::storage_data() {
     QTest::addColumn<int>("bitmapPages");
     QTest::addColumn<int>("fullPages"); // data pages holding 255 rows
 
-    const auto memo_table = [](std::string memo) {
+    const auto memoTable = [](std::string memo) {
         return Tables{{"Notes",
                        {{"Id", ColumnType::Long}, {"Body", ColumnType::Memo}},
                        {{std::int32_t{1}, text(memo)}}}};
@@ -282,12 +281,12 @@ void TestJet4Writer::storage_data() {
     // Memos of up to 64 bytes stay in the row; up to one page they take one
     // long-value row; longer ones a chain of 4076-byte pieces, one per page.
     // Memos over 1024 characters are kept as UTF-16.
-    QTest::newRow("30-character memo in the row") << memo_table(repeat("a", 30)) << 0 << 0 << 0;
-    QTest::newRow("100-byte memo in one long-value row") << memo_table(repeat("b", 100)) << 1 << 0 << 0;
+    QTest::newRow("30-character memo in the row") << memoTable(repeat("a", 30)) << 0 << 0 << 0;
+    QTest::newRow("100-byte memo in one long-value row") << memoTable(repeat("b", 100)) << 1 << 0 << 0;
     QTest::newRow("2000 CJK characters in one long-value row")
-        << memo_table(repeat("中", 2000)) << 1 << 0 << 0;
-    QTest::newRow("5 KB memo in a chain") << memo_table(repeat("c", 5000)) << 3 << 0 << 0;
-    QTest::newRow("200 KB memo in a chain") << memo_table(numbered_memo(200 * 1024)) << 101 << 0 << 0;
+        << memoTable(repeat("中", 2000)) << 1 << 0 << 0;
+    QTest::newRow("5 KB memo in a chain") << memoTable(repeat("c", 5000)) << 3 << 0 << 0;
+    QTest::newRow("200 KB memo in a chain") << memoTable(numberedMemo(200 * 1024)) << 101 << 0 << 0;
 
     // Three-byte rows: space for 800 a page, but a row number is one byte.
     Table flags{"Flags", {{"Set", ColumnType::Boolean}}, {}};
@@ -310,10 +309,10 @@ void TestJet4Writer::storage() {
     QFETCH(int, longValuePages);
     QFETCH(int, bitmapPages);
     QFETCH(int, fullPages);
-    const std::vector<std::byte> image = build_database(tables);
-    QCOMPARE(count_pages(image, 0x01, true), longValuePages);
-    QCOMPARE(count_pages(image, 0x05), bitmapPages);
-    const auto [full, most] = pages_with_rows(image, 255);
+    const std::vector<std::byte> image = buildDatabase(tables);
+    QCOMPARE(countPages(image, 0x01, true), longValuePages);
+    QCOMPARE(countPages(image, 0x05), bitmapPages);
+    const auto [full, most] = pagesWithRows(image, 255);
     QCOMPARE(full, fullPages);
     QVERIFY(most <= 255);
 }
@@ -332,10 +331,10 @@ void TestJet4Writer::password() {
     QFETCH(double, createdDays);
     DatabaseOptions options;
     options.password = password.toStdString();
-    options.created_days = createdDays;
+    options.createdDays = createdDays;
     const Tables tables{{"T", {{"A", ColumnType::Long}}, {{std::int32_t{7}}}}};
-    const std::vector<std::byte> image = build_database(tables, options);
-    QCOMPARE(QString::fromStdString(jet4::read_password(image)), password);
+    const std::vector<std::byte> image = buildDatabase(tables, options);
+    QCOMPARE(QString::fromStdString(jet4::readPassword(image)), password);
 
     // The rest of the header as readers expect it: Jet 4, code page 1252,
     // no page encryption, sort order General.
@@ -347,13 +346,13 @@ void TestJet4Writer::password() {
     QCOMPARE(at16(0x3C), 1252);
     QCOMPARE(at16(0x3E) | (at16(0x40) << 16), 0);
     QCOMPARE(at16(0x6E), 0x0409);
-    double stored_date = 0;
-    std::memcpy(&stored_date, block.data() + (0x72 - 0x18), sizeof stored_date);
-    QCOMPARE(stored_date, createdDays);
+    double storedDate = 0;
+    std::memcpy(&storedDate, block.data() + (0x72 - 0x18), sizeof storedDate);
+    QCOMPARE(storedDate, createdDays);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("locked.mdb"));
-    write_database(file.toStdString(), tables, options);
+    writeDatabase(file.toStdString(), tables, options);
     checkWithMdbTools(file, tables);
     if (QTest::currentTestFailed()) {
         return;
@@ -373,7 +372,7 @@ void TestJet4Writer::sameInputSameBytes() {
     }
     DatabaseOptions options;
     options.password = "pw";
-    QVERIFY(build_database(tables, options) == build_database(tables, options));
+    QVERIFY(buildDatabase(tables, options) == buildDatabase(tables, options));
 }
 
 void TestJet4Writer::rejects() {
@@ -383,7 +382,7 @@ void TestJet4Writer::rejects() {
     DatabaseOptions options;
     options.password = password.toStdString();
     try {
-        build_database(tables, options);
+        buildDatabase(tables, options);
         QFAIL("no WriteError");
     } catch (const WriteError& e) {
         const QString what = QString::fromUtf8(e.what());
@@ -401,13 +400,13 @@ void TestJet4Writer::refusesToReplaceAFile() {
     existing.write("keep me");
     existing.close();
     const Tables tables{{"T", {{"A", ColumnType::Long}}, {}}};
-    QVERIFY_THROWS_EXCEPTION(WriteError, write_database(file.toStdString(), tables));
+    QVERIFY_THROWS_EXCEPTION(WriteError, writeDatabase(file.toStdString(), tables));
     try {
-        write_database(file.toStdString(), tables);
+        writeDatabase(file.toStdString(), tables);
     } catch (const WriteError& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("already exists")), e.what());
     }
-    QCOMPARE(file_bytes(file), QByteArray("keep me"));
+    QCOMPARE(fileBytes(file), QByteArray("keep me"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("catalog.mdb")});
 }
@@ -422,8 +421,8 @@ void TestJet4Writer::overwriteReplacesAFile() {
     const Tables tables{{"T", {{"A", ColumnType::Long}}, {{std::int32_t{1}}}}};
     DatabaseOptions options;
     options.overwrite = true;
-    write_database(file.toStdString(), tables, options);
-    QVERIFY(as_bytes(file_bytes(file)) == build_database(tables, options));
+    writeDatabase(file.toStdString(), tables, options);
+    QVERIFY(asBytes(fileBytes(file)) == buildDatabase(tables, options));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("catalog.mdb")});
 }
@@ -455,7 +454,7 @@ void TestJet4Writer::failedWriteLeavesNothing() {
     DatabaseOptions options;
     options.overwrite = overwrite;
     try {
-        write_database(dir.filePath(target).toStdString(), tables, options);
+        writeDatabase(dir.filePath(target).toStdString(), tables, options);
         QFAIL("no WriteError");
     } catch (const WriteError& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
@@ -472,8 +471,9 @@ QTEST_GUILESS_MAIN(TestJet4Writer)
 // holds exactly the generator's seventeen tables, for both readers.
 void TestJet4Writer::demoCatalogReadsBack() {
     const QString file = QStringLiteral(BROVIX_DEMO_CATALOG);
-    QVERIFY2(QFile::exists(file), qPrintable(file + QStringLiteral(" is missing: build the demo-catalog target")));
-    Tables tables = brovix::demo::demo_catalog();
+    QVERIFY2(QFile::exists(file),
+             qPrintable(file + QStringLiteral(" is missing: build the demo-catalog target")));
+    Tables tables = brovix::demo::demoCatalog();
     QCOMPARE(tables.size(), std::size_t(17));
     // brovix-catalog takes the feeds in file-name order.
     std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.name < b.name; });
