@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/inline_list.h"
+#include "app/layout_geometry.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/controls/vcl_font.h"
 
@@ -30,10 +31,6 @@ namespace brovix::app {
 inline constexpr int kPageWidth = 795;
 /// The width of every record navigator but Top 10's.
 inline constexpr int kNavigatorWidth = 224;
-
-struct Size {
-    int width = 0, height = 0;
-};
 
 /// A handler of the main window for a click on one of a page's controls.
 using ClickHandler = void (TForm1::*)(QObject* Sender);
