@@ -1,16 +1,16 @@
 #include "app/brand_form.h"
 
-#include "platform/data/TADODataSet.h"
+#include "app/department_links.h"
+#include "common/contract.h"
 #include "platform/controls/TDBMemo.h"
 #include "platform/controls/TDBRichEdit.h"
 #include "platform/controls/TDBText.h"
-#include "platform/data/TDataSource.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/contract.h"
-#include "app/department_links.h"
-#include "platform/forms/std_controls.h"
 #include "platform/controls/vcl_font.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/forms/std_controls.h"
 
 using namespace brovix::platform;
 using brovix::app::BrandFont;
@@ -31,7 +31,7 @@ void applyFont(QWidget& widget, const BrandFont& font) {
 TDBText* addHiddenField(QWidget* form, const brovix::app::BrandAddress& address,
                         brovix::data::TDataSource* source) {
     auto* field = new TDBText(form);
-    field->setObjectName(QString::fromUtf8(address.controlName));
+    field->setObjectName(QString::fromUtf8(address.control));
     field->setAccessibleName(QString::fromUtf8(address.column));
     field->setVisible(false);
     field->Bind(source, address.column);
@@ -45,13 +45,13 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
     setCaption(QString::fromUtf8(layout.caption));
     setBorderStyle(BorderStyle::Dialog);
     setStayOnTop(true);
-    setClientSize(layout.clientWidth, layout.clientHeight);
+    setClientSize(layout.clientSize.width, layout.clientSize.height);
     setFont(vclFont(kSans, 8));
 
     m_dataSet = std::make_unique<brovix::data::TADODataSet>(&m_dataErrors);
     ADODataSet1 = m_dataSet.get();
     ADODataSet1->SetConnectionString(std::string(brovix::contract::kCatalogConnectionString));
-    ADODataSet1->SetCommandText(std::string(layout.commandText));
+    ADODataSet1->SetCommandText(std::string(layout.command));
     ADODataSet1->SetCommandType(brovix::data::TCommandType::cmdText);
     ADODataSet1->SetCursorType(brovix::data::TCursorType::ctStatic);
     ADODataSet1->SetCursorLocation(brovix::data::TCursorLocation::clUseClient);
@@ -64,45 +64,45 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
 
     int labelNumber = 0;
     for (const BrandRow& row : layout.rows) {
-        auto* label = new TLabel(QString::fromUtf8(row.caption), this);
+        auto* label = new TLabel(QString::fromUtf8(row.label.caption), this);
         label->setObjectName(QStringLiteral("Label%1").arg(++labelNumber));
-        applyFont(*label, row.captionFont);
+        applyFont(*label, row.label.font);
         label->adjustSize();
-        label->move(row.captionX, row.captionY);
+        label->move(row.label.at.x, row.label.at.y);
 
         QWidget* view = nullptr;
-        switch (row.kind) {
+        switch (row.view.kind) {
         case BrandViewKind::Field: {
             auto* field = new TDBText(this);
-            field->setObjectName(QString::fromUtf8(row.controlName));
-            field->Bind(DataSource1, row.column);
+            field->setObjectName(QString::fromUtf8(row.view.control));
+            field->Bind(DataSource1, row.view.column);
             view = field;
             break;
         }
         case BrandViewKind::TextBox: {
             auto* memo = new TDBMemo(this);
-            memo->setObjectName(QString::fromUtf8(row.controlName));
-            memo->Bind(DataSource1, row.column);
+            memo->setObjectName(QString::fromUtf8(row.view.control));
+            memo->Bind(DataSource1, row.view.column);
             view = memo;
             break;
         }
         case BrandViewKind::RichText: {
             auto* rich = new TDBRichEdit(this);
-            rich->setObjectName(QString::fromUtf8(row.controlName));
-            rich->Bind(DataSource1, row.column);
+            rich->setObjectName(QString::fromUtf8(row.view.control));
+            rich->Bind(DataSource1, row.view.column);
             view = rich;
             break;
         }
         case BrandViewKind::Photo:
             WebBrowser1 = new TWebBrowser(this);
-            WebBrowser1->setObjectName(QString::fromUtf8(row.controlName));
+            WebBrowser1->setObjectName(QString::fromUtf8(row.view.control));
             view = WebBrowser1;
             break;
         }
-        if (row.kind != BrandViewKind::Photo)
-            applyFont(*view, row.font);
+        if (row.view.kind != BrandViewKind::Photo)
+            applyFont(*view, row.view.font);
         view->setAccessibleName(label->text());
-        view->setGeometry(row.x, row.y, row.width, row.height);
+        view->setGeometry(row.view.box.x, row.view.box.y, row.view.box.width, row.view.box.height);
     }
 
     m_productLink = addHiddenField(this, layout.productLink, DataSource1);
@@ -112,18 +112,18 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
     HyperLink1->setObjectName("HyperLink1");
     HyperLink1->setFont(vclFont(kSans, 12, fsBold | fsUnderline));
     HyperLink1->SetBorderStyle(THyperLink::BorderStyle::Sunken);
-    HyperLink1->SetColor(layout.linkBackground == brovix::app::LinkBackground::Silver
+    HyperLink1->SetColor(layout.link.background == brovix::app::LinkBackground::Silver
                              ? kClSilver
                              : palette().color(QPalette::Window));
-    HyperLink1->SetCaption(QString::fromUtf8(layout.linkCaption));
-    HyperLink1->move(layout.linkX, layout.linkY);
+    HyperLink1->SetCaption(QString::fromUtf8(layout.link.caption));
+    HyperLink1->move(layout.link.at.x, layout.link.at.y);
     HyperLink1->OnClick = [this] { HyperLink1Click(HyperLink1); };
 
     DBNavigator1 = new TDBNavigator(this);
     DBNavigator1->setObjectName("DBNavigator1");
     DBNavigator1->setAccessibleName("Record navigator");
-    DBNavigator1->setGeometry(layout.navigatorX, layout.navigatorY, layout.navigatorWidth,
-                              layout.navigatorHeight);
+    DBNavigator1->setGeometry(layout.navigator.x, layout.navigator.y, layout.navigator.width,
+                              layout.navigator.height);
     DBNavigator1->SetDataSource(DataSource1);
     DBNavigator1->OnClick = [this](TNavigateBtn button) { DBNavigator1Click(DBNavigator1, button); };
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/brand_layouts.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/forms/TForm.h"
-#include "app/brand_layouts.h"
 #include "platform/forms/data_error_box.h"
 
 #include <memory>

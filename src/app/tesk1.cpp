@@ -1,22 +1,19 @@
 #include "app/tesk1.h"
 
-#include "platform/data/TADODataSet.h"
-#include "platform/controls/THyperLink.h"
-#include "platform/controls/TWebBrowser.h"
-#include "common/contract.h"
 #include "app/department_links.h"
-#include "platform/controls/hand_cursor.h"
-#include "platform/dialogs/input_query.h"
-#include "platform/forms/std_controls.h"
 #include "app/tesk_carba_products.h"
 #include "app/tesk_dell_products.h"
 #include "app/tesk_fujitsu_products.h"
 #include "app/tesk_pf_products.h"
 #include "app/tesk_search_query.h"
 #include "app/tesk_toshiba_products.h"
+#include "common/contract.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
 #include "platform/controls/vcl_font.h"
-
-#include <QTabBar>
+#include "platform/data/TADODataSet.h"
+#include "platform/dialogs/input_query.h"
+#include "platform/forms/std_controls.h"
 
 TForm1* Form1 = nullptr;
 
@@ -43,7 +40,8 @@ TForm1::TForm1() {
     const auto layouts = brovix::app::departmentPages();
     for (std::size_t i = 0; i < layouts.size(); ++i)
         m_pages[i] = brovix::app::buildDepartmentPage(*PageControl1, layouts[i], int(i + 1), m_dataErrors);
-    addBrandButtons();
+    for (auto& page : m_pages)
+        brovix::app::addBrandButtons(page, *PageControl1);
     attachPageHandlers();
     PageControl1->SetActivePageIndex(0);
 
@@ -57,26 +55,22 @@ TForm1::TForm1() {
 
 TForm1::~TForm1() = default;
 
+// Each control calls the handler its page's row names for it.
 void TForm1::attachPageHandlers() {
-    using LinkHandler = void (TForm1::*)(QObject*);
-    using NavigatorHandler = void (TForm1::*)(QObject*, TNavigateBtn);
-    static constexpr std::array<LinkHandler, 12> linkHandlers{
-        &TForm1::HyperLink1Click,  &TForm1::HyperLink2Click,  &TForm1::HyperLink3Click,
-        &TForm1::HyperLink4Click,  &TForm1::HyperLink5Click,  &TForm1::HyperLink6Click,
-        &TForm1::HyperLink7Click,  &TForm1::HyperLink8Click,  &TForm1::HyperLink9Click,
-        &TForm1::HyperLink10Click, &TForm1::HyperLink11Click, &TForm1::HyperLink12Click};
-    static constexpr std::array<NavigatorHandler, 12> navigatorHandlers{
-        &TForm1::DBNavigator1Click,  &TForm1::DBNavigator2Click,  &TForm1::DBNavigator3Click,
-        &TForm1::DBNavigator4Click,  &TForm1::DBNavigator5Click,  &TForm1::DBNavigator6Click,
-        &TForm1::DBNavigator7Click,  &TForm1::DBNavigator8Click,  &TForm1::DBNavigator9Click,
-        &TForm1::DBNavigator10Click, &TForm1::DBNavigator11Click, &TForm1::DBNavigator12Click};
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        THyperLink* link = m_pages[i].HyperLink;
-        link->OnClick = [this, link, handler = linkHandlers[i]] { (this->*handler)(link); };
-        TDBNavigator* navigator = m_pages[i].DBNavigator;
-        navigator->OnClick = [this, navigator, handler = navigatorHandlers[i]](TNavigateBtn button) {
+    for (auto& page : m_pages) {
+        const brovix::app::PageLayout& layout = *page.layout;
+        THyperLink* link = page.HyperLink;
+        link->OnClick = [this, link, handler = layout.link.click] { (this->*handler)(link); };
+        TDBNavigator* navigator = page.DBNavigator;
+        navigator->OnClick = [this, navigator, handler = layout.navigator.click](TNavigateBtn button) {
             (this->*handler)(navigator, button);
         };
+        for (std::size_t i = 0; i < page.brandButtons.size(); ++i) {
+            const brovix::app::BrandButton& spec = layout.brandButtons.buttons[i];
+            TButton* button = page.brandButtons[i];
+            this->*spec.member = button;
+            button->OnClick = [this, button, handler = spec.click] { (this->*handler)(button); };
+        }
     }
 }
 
@@ -169,38 +163,6 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     Form2->Show();
     // The keyword goes in verbatim; the view loads the page in the background.
     Form2->WebBrowser1->Navigate(brovix::contract::searchUrl(keyword));
-}
-
-void TForm1::addBrandButtons() {
-    const auto makeButton = [](QWidget* page, const char* name, const QString& caption, QRect geometry) {
-        auto* button = new TButton(caption, page);
-        button->setObjectName(name);
-        button->setGeometry(geometry);
-        button->setCursor(handCursor());
-        return button;
-    };
-    // The pages are laid out only when the window is first shown; their
-    // height is the page control's less its row of tabs and frame.
-    const int pageHeight = PageControl1->height() - PageControl1->tabBar()->sizeHint().height() - 4;
-    QWidget* computers = Page(1).TabSheet;
-    const int bottom = pageHeight - 33 - 4;
-    Button3 = makeButton(computers, "Button3", "Fujitsu Product", {8, bottom, 129, 33});
-    Button4 = makeButton(computers, "Button4", "Dell Product", {8 + 129, bottom, 121, 33});
-    Button5 = makeButton(computers, "Button5", "Toshiba Product", {8 + 129 + 121, bottom, 129, 33});
-
-    QWidget* clothes = Page(3).TabSheet;
-    const int right = 795 - 161 - 2;
-    Button1 = makeButton(clothes, "Button1", "Paul Frederick Products", {right, 0, 161, 121});
-    Button1->setFont(vclFont("Comic Sans MS", 8, fsBold));
-    setFontColor(*Button1, Qt::red);
-    Button2 = makeButton(clothes, "Button2", "Carbarella Products", {right, 121, 161, 121});
-    Button2->setFont(vclFont("Comic Sans MS", 8, fsBold));
-
-    Button1->OnClick = [this] { Button1Click(Button1); };
-    Button2->OnClick = [this] { Button2Click(Button2); };
-    Button3->OnClick = [this] { Button3Click(Button3); };
-    Button4->OnClick = [this] { Button4Click(Button4); };
-    Button5->OnClick = [this] { Button5Click(Button5); };
 }
 
 namespace {

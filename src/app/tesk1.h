@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/tesk1_builder.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/data_error_box.h"
-#include "app/tesk1_builder.h"
 
 #include <array>
 
@@ -88,7 +88,7 @@ public:
     QAction* Tesk1; ///< opens the submenu of department entries
     brovix::platform::TMenuItem* Exit1;
     /// The department entries Computers1 .. Worldstock1, in page order.
-    std::array<brovix::platform::TMenuItem*, 12> DepartmentItems;
+    std::array<brovix::platform::TMenuItem*, brovix::app::kPageCount> DepartmentItems;
 
     // A click on the icon and "Show" show this window; "Hide Me!" hides it.
     void CoolTrayIcon1Click(QObject* Sender);
@@ -111,13 +111,12 @@ public:
     void Exit1Click(QObject* Sender);
 
 private:
-    void addBrandButtons();
     void attachPageHandlers();
     void addTrayIcon();
     void showDepartment(int pageIndex);
 
     brovix::platform::DataErrorBox m_dataErrors;
-    std::array<brovix::app::DepartmentPage, 12> m_pages;
+    std::array<brovix::app::DepartmentPage, brovix::app::kPageCount> m_pages;
 };
 
 extern TForm1* Form1;

@@ -1,18 +1,20 @@
 #include "app/tesk1_builder.h"
 
-#include "platform/data/TADODataSet.h"
+#include "common/contract.h"
 #include "platform/controls/TDBMemo.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/controls/TDBRichEdit.h"
 #include "platform/controls/TDBText.h"
-#include "platform/data/TDataSource.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/contract.h"
-#include "platform/forms/std_controls.h"
+#include "platform/controls/hand_cursor.h"
 #include "platform/controls/vcl_font.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/forms/std_controls.h"
 
 #include <QFontMetrics>
+#include <QTabBar>
 #include <algorithm>
 
 namespace brovix::app {
@@ -23,7 +25,6 @@ using namespace brovix::platform;
 constexpr std::string_view kSans = "MS Sans Serif";
 constexpr int kMargin = 8;
 constexpr int kGap = 10;
-constexpr int kPageWidth = 795; // the page control's client width
 
 QFont captionFont(const PageLayout& page, ValueRole role) {
     if (role == ValueRole::SellingPrice)
@@ -46,21 +47,30 @@ QFont valueFont(const PageLayout& page, ValueRole role) {
     return vclFont(kSans, 10, fsBold);
 }
 
-// Where the description and the photo stand: the photo at the right edge (or
-// in the middle, left of the brand buttons or right of the values), the
+// The widest brand button standing at the page's right edge, or 0.
+int rightEdgeButtonsWidth(const PageLayout& page) {
+    if (page.brandButtons.place != ButtonsPlace::DownTheRightEdge)
+        return 0;
+    int width = 0;
+    for (const BrandButton& button : page.brandButtons.buttons)
+        width = std::max(width, button.size.width);
+    return width;
+}
+
+// Where the description and the photo stand: the photo at the right edge,
+// left of the room its row keeps free and of any brand buttons there, the
 // description left of it.
 struct Columns {
     int valuesRight, descriptionX, photoX;
 };
 
 Columns columnsOf(const PageLayout& page) {
-    const int descriptionWidth = page.description.kind == DescriptionKind::None ? 0 : page.description.width;
-    int photoRight = kPageWidth - kMargin;
-    if (page.table == "clothes2")
-        photoRight -= 161 + kGap; // the brand buttons fill the right edge
-    if (page.photoPlace == PhotoPlace::Middle && descriptionWidth == 0)
-        photoRight = kPageWidth - kMargin - 120; // the Top 10 photo stands right of the values
-    const int photoX = photoRight - page.photo.width;
+    const int descriptionWidth =
+        page.description.kind == DescriptionKind::None ? 0 : page.description.size.width;
+    int photoRight = kPageWidth - kMargin - page.photo.clearRight;
+    if (const int buttonsWidth = rightEdgeButtonsWidth(page))
+        photoRight -= buttonsWidth + kGap;
+    const int photoX = photoRight - page.photo.size.width;
     const int descriptionX = descriptionWidth ? photoX - kGap - descriptionWidth : photoX;
     return {descriptionX - kGap, descriptionX, photoX};
 }
@@ -86,13 +96,13 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     DepartmentPage page;
     page.layout = &layout;
     page.number = number;
-    page.TabSheet = pages.AddPage(QString::fromUtf8(layout.tabCaption), "TabSheet" + n);
+    page.TabSheet = pages.AddPage(QString::fromUtf8(layout.tab), "TabSheet" + n);
     QWidget* sheet = page.TabSheet;
 
     page.ADODataSet = std::make_unique<data::TADODataSet>(&errors);
     data::TADODataSet& dataSet = *page.ADODataSet;
     dataSet.SetConnectionString(std::string(contract::kCatalogConnectionString));
-    dataSet.SetCommandText(std::string(contract::kDepartmentCommandTexts[std::size_t(number - 1)]));
+    dataSet.SetCommandText(std::string(layout.command));
     dataSet.SetCommandType(data::TCommandType::cmdText);
     dataSet.SetCursorType(data::TCursorType::ctStatic);
     dataSet.SetCursorLocation(data::TCursorLocation::clUseClient);
@@ -132,7 +142,7 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
         caption->move(kMargin, y + (rowHeight - caption->height()) / 2);
 
         auto* field = new TDBText(sheet);
-        field->setObjectName(QString::fromUtf8(value.controlName));
+        field->setObjectName(QString::fromUtf8(value.control));
         field->setAccessibleName(caption->text());
         field->setFont(valueFont(layout, value.role));
         if (value.role == ValueRole::SellingPrice)
@@ -151,15 +161,15 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
 
     page.HyperLink = new THyperLink(sheet);
     page.HyperLink->setObjectName("HyperLink" + n);
-    page.HyperLink->setFont(vclFont(kSans, layout.linkPoints, fsBold | fsUnderline));
-    page.HyperLink->SetCaption(QString::fromUtf8(layout.linkCaption));
+    page.HyperLink->setFont(vclFont(kSans, layout.link.points, fsBold | fsUnderline));
+    page.HyperLink->SetCaption(QString::fromUtf8(layout.link.caption));
     page.HyperLink->move(kMargin, y + 4);
 
     page.DBNavigator = new TDBNavigator(sheet);
     page.DBNavigator->setObjectName("DBNavigator" + n);
     page.DBNavigator->setAccessibleName("Record navigator");
-    page.DBNavigator->setGeometry(kMargin, page.HyperLink->geometry().bottom() + 6, layout.navigatorWidth,
-                                  layout.navigatorHeight);
+    page.DBNavigator->setGeometry(kMargin, page.HyperLink->geometry().bottom() + 6, layout.navigator.width,
+                                  layout.navigator.height);
     page.DBNavigator->SetDataSource(source);
 
     const PageDescription& description = layout.description;
@@ -170,19 +180,19 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
         QWidget* view = nullptr;
         if (description.kind == DescriptionKind::RichText) {
             auto* rich = new TDBRichEdit(sheet);
-            rich->setObjectName(QString::fromUtf8(description.controlName));
+            rich->setObjectName(QString::fromUtf8(description.control));
             rich->Bind(source, "Short_Description");
             view = rich;
         } else {
             auto* memo = new TDBMemo(sheet);
-            memo->setObjectName(QString::fromUtf8(description.controlName));
+            memo->setObjectName(QString::fromUtf8(description.control));
             memo->Bind(source, "Short_Description");
             view = memo;
         }
         view->setAccessibleName(heading->text());
         view->setFont(vclFont(kSans, 10, fsBold));
-        view->setGeometry(columns.descriptionX, heading->geometry().bottom() + 4, description.width,
-                          description.height);
+        view->setGeometry(columns.descriptionX, heading->geometry().bottom() + 4, description.size.width,
+                          description.size.height);
         page.description = view;
     }
 
@@ -193,9 +203,38 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     page.WebBrowser = new TWebBrowser(sheet);
     page.WebBrowser->setObjectName("WebBrowser" + n);
     page.WebBrowser->setAccessibleName(photoHeading->text());
-    page.WebBrowser->setGeometry(columns.photoX, photoHeading->geometry().bottom() + 4, layout.photo.width,
-                                 layout.photo.height);
+    page.WebBrowser->setGeometry(columns.photoX, photoHeading->geometry().bottom() + 4,
+                                 layout.photo.size.width, layout.photo.size.height);
     return page;
+}
+
+void addBrandButtons(DepartmentPage& page, const TPageControl& pages) {
+    const PageButtons& row = page.layout->brandButtons;
+    // The pages are laid out only when the window is first shown; their
+    // height is the page control's less its row of tabs and frame.
+    const int pageHeight = pages.height() - pages.tabBar()->sizeHint().height() - 4;
+    QPoint next(kMargin, 0);
+    for (const BrandButton& spec : row.buttons) {
+        auto* button = new TButton(QString::fromUtf8(spec.caption), page.TabSheet);
+        button->setObjectName(QString::fromUtf8(spec.name));
+        const auto [width, height] = spec.size;
+        switch (row.place) {
+        case ButtonsPlace::AlongTheBottom:
+            button->setGeometry(next.x(), pageHeight - height - 4, width, height);
+            next.rx() += width;
+            break;
+        case ButtonsPlace::DownTheRightEdge:
+            button->setGeometry(kPageWidth - width - 2, next.y(), width, height);
+            next.ry() += height;
+            break;
+        }
+        button->setCursor(handCursor());
+        if (!row.fontFamily.empty())
+            button->setFont(vclFont(row.fontFamily, row.points, row.styles));
+        if (spec.red)
+            setFontColor(*button, Qt::red);
+        page.brandButtons.push_back(button);
+    }
 }
 
 } // namespace brovix::app

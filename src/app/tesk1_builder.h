@@ -14,6 +14,7 @@ struct ErrorReporter;
 } // namespace brovix::data
 
 namespace brovix::platform {
+class TButton;
 class TPageControl;
 class TTabSheet;
 class TDBText;
@@ -42,6 +43,7 @@ struct DepartmentPage {
     platform::THyperLink* HyperLink = nullptr;
     platform::TDBNavigator* DBNavigator = nullptr;
     platform::TWebBrowser* WebBrowser = nullptr;
+    std::vector<platform::TButton*> brandButtons; ///< in the order of the layout's
 };
 
 /// Makes page `number` (counting from 1) of the page control from its layout,
@@ -49,5 +51,10 @@ struct DepartmentPage {
 /// data source. The data set is not opened yet.
 DepartmentPage buildDepartmentPage(platform::TPageControl& pages, const PageLayout& layout, int number,
                                    data::ErrorReporter& errors);
+
+/// Adds the page's brand buttons where its layout places them. Called once
+/// every page is in the page control, since the buttons at a page's foot
+/// stand on its height.
+void addBrandButtons(DepartmentPage& page, const platform::TPageControl& pages);
 
 } // namespace brovix::app

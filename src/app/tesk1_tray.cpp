@@ -1,41 +1,14 @@
 // The main window's tray icon and tray menu, and their handlers.
 
+#include "app/tesk1.h"
+#include "platform/dialogs/message_boxes.h"
 #include "platform/forms/TApplication.h"
+#include "platform/forms/std_controls.h"
 #include "platform/tray/TCoolTrayIcon.h"
 #include "platform/tray/TPopupMenu.h"
 #include "resources/brovix_resources.h"
-#include "platform/dialogs/message_boxes.h"
-#include "platform/forms/std_controls.h"
-#include "app/tesk1.h"
 
 using namespace brovix::platform;
-
-namespace {
-
-// The department entries, in page order: an entry's position is the index of
-// the page it selects. Four captions differ from their tabs on purpose.
-struct DepartmentEntry {
-    const char* name;
-    const char* caption;
-    void (TForm1::*handler)(QObject*);
-};
-
-constexpr std::array<DepartmentEntry, 12> kDepartmentEntries{{
-    {"Computers1", "Computers", &TForm1::Computers1Click},
-    {"BedAndBath1", "Bed And Bath", &TForm1::BedAndBath1Click},
-    {"Clothes1", "Clothes", &TForm1::Clothes1Click},
-    {"GiftAndToys1", "Gift And Toys", &TForm1::GiftAndToys1Click},
-    {"HomeAppliance1", "Home Appliance", &TForm1::HomeAppliance1Click},
-    {"Houseware1", "Houseware", &TForm1::Houseware1Click},
-    {"JewellryAndWatch1", "Jewellry And Watch", &TForm1::JewellryAndWatch1Click},
-    {"Luggage1", "Luggage", &TForm1::Luggage1Click},
-    {"Health1", "Health", &TForm1::Health1Click},
-    {"Sport1", "Sport", &TForm1::Sport1Click},
-    {"Top10Products1", "Top 10 Products", &TForm1::Top10Products1Click},
-    {"Worldstock1", "Worldstock", &TForm1::Worldstock1Click},
-}};
-
-} // namespace
 
 void TForm1::addTrayIcon() {
     PopupMenu1 = new TPopupMenu(this);
@@ -44,10 +17,11 @@ void TForm1::addTrayIcon() {
     HideMe1 = PopupMenu1->Add("HideMe1", "Hi&de Me!");
     TPopupMenu* departments = PopupMenu1->AddSubmenu("Tesk1", "Tesk");
     Tesk1 = departments->menuAction();
-    for (std::size_t i = 0; i < kDepartmentEntries.size(); ++i) {
-        const DepartmentEntry& entry = kDepartmentEntries[i];
-        TMenuItem* item = departments->Add(entry.name, entry.caption);
-        item->OnClick = [this, item, handler = entry.handler] { (this->*handler)(item); };
+    // One entry per page, in page order, as each page's row names it.
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        const brovix::app::TrayEntry& entry = m_pages[i].layout->trayEntry;
+        TMenuItem* item = departments->Add(QString::fromUtf8(entry.name), QString::fromUtf8(entry.caption));
+        item->OnClick = [this, item, handler = entry.click] { (this->*handler)(item); };
         DepartmentItems[i] = item;
     }
     Exit1 = PopupMenu1->Add("Exit1", "E&xit");

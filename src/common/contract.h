@@ -14,18 +14,39 @@ inline constexpr std::string_view kCatalogConnectionString =
     "DSN=MS Access Database;DBQ=C:\\Program Files\\Kelvaro\\tesk.mdb;DefaultDir=C:\\Program Files\\Kelvaro;"
     "DriverId=25;FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;UID=admin;PWD=dumelo58\"";
 
-/// Command texts of the main window's twelve data sets, in page order. The
-/// Computers text has two blanks before FROM, as it always had.
-inline constexpr std::array<std::string_view, 12> kDepartmentCommandTexts{
-    "SELECT *  FROM comp",           "select * from bed_bath", "select * from clothes2",
-    "select * from gift_gadget_toy", "select * from home",     "select * from house",
-    "select * from jewelry_watches", "select * from luggage",  "select * from health",
-    "select * from sport",           "select * from top_10",   "select * from worldstock"};
+// Command texts of the data sets, one per table; each page and brand window
+// names its own. The Computers text has two blanks before FROM, as it always
+// had.
+inline constexpr std::string_view kComputersCommandText = "SELECT *  FROM comp";
+inline constexpr std::string_view kBedAndBathCommandText = "select * from bed_bath";
+inline constexpr std::string_view kClothesCommandText = "select * from clothes2";
+inline constexpr std::string_view kGiftAndToyCommandText = "select * from gift_gadget_toy";
+inline constexpr std::string_view kHomeApplianceCommandText = "select * from home";
+inline constexpr std::string_view kHouseCommandText = "select * from house";
+inline constexpr std::string_view kJewelryAndWatchCommandText = "select * from jewelry_watches";
+inline constexpr std::string_view kLuggageCommandText = "select * from luggage";
+inline constexpr std::string_view kHealthCommandText = "select * from health";
+inline constexpr std::string_view kSportCommandText = "select * from sport";
+inline constexpr std::string_view kTopTenCommandText = "select * from top_10";
+inline constexpr std::string_view kWorldstockCommandText = "select * from worldstock";
 
-/// Command texts of the five brand windows' data sets, in menu order.
+inline constexpr std::string_view kPaulFrederickCommandText = "select * from woman_clothes";
+inline constexpr std::string_view kCarbarellaCommandText = "select * from carbarela";
+inline constexpr std::string_view kFujitsuCommandText = "select * from fujitsu";
+inline constexpr std::string_view kDellCommandText = "select * from dell";
+inline constexpr std::string_view kToshibaCommandText = "select * from toshiba";
+
+/// The main window's twelve command texts, in page order, for the tools that
+/// list the tables the program reads.
+inline constexpr std::array<std::string_view, 12> kDepartmentCommandTexts{
+    kComputersCommandText,     kBedAndBathCommandText, kClothesCommandText,         kGiftAndToyCommandText,
+    kHomeApplianceCommandText, kHouseCommandText,      kJewelryAndWatchCommandText, kLuggageCommandText,
+    kHealthCommandText,        kSportCommandText,      kTopTenCommandText,          kWorldstockCommandText};
+
+/// The five brand windows' command texts, in menu order, for the same tools.
 inline constexpr std::array<std::string_view, 5> kBrandCommandTexts{
-    "select * from woman_clothes", "select * from carbarela", "select * from fujitsu", "select * from dell",
-    "select * from toshiba"};
+    kPaulFrederickCommandText, kCarbarellaCommandText, kFujitsuCommandText, kDellCommandText,
+    kToshibaCommandText};
 
 /// Hosts of the retailer's affiliate click endpoint, image server and web site.
 inline constexpr std::string_view kAffiliateClickHost = "track.affiliate.example";

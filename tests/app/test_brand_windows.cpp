@@ -2,26 +2,27 @@
 // record, the link and navigator handing the stored addresses on verbatim
 // (to a recording xdg-open and a web view served on 127.0.0.1), empty and
 // failed tables, and the main window's brand buttons.
-#include "platform/data/TADODataSet.h"
-#include "platform/forms/TApplication.h"
-#include "platform/controls/TDBMemo.h"
-#include "platform/controls/TDBNavigator.h"
-#include "platform/controls/TDBRichEdit.h"
-#include "platform/controls/TDBText.h"
-#include "platform/data/TDataSource.h"
-#include "platform/controls/THyperLink.h"
-#include "platform/controls/TWebBrowser.h"
-#include "platform/data/catalog_fixture.h"
-#include "platform/controls/hand_cursor.h"
+#include "app/brand_layouts.h"
 #include "app/layout_overlaps.h"
-#include "platform/dialogs/message_box_seam.h"
-#include "platform/forms/std_controls.h"
 #include "app/tesk1.h"
 #include "app/tesk_carba_products.h"
 #include "app/tesk_dell_products.h"
 #include "app/tesk_fujitsu_products.h"
 #include "app/tesk_pf_products.h"
 #include "app/tesk_toshiba_products.h"
+#include "platform/controls/TDBMemo.h"
+#include "platform/controls/TDBNavigator.h"
+#include "platform/controls/TDBRichEdit.h"
+#include "platform/controls/TDBText.h"
+#include "platform/controls/THyperLink.h"
+#include "platform/controls/TWebBrowser.h"
+#include "platform/controls/hand_cursor.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/catalog_fixture.h"
+#include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/TApplication.h"
+#include "platform/forms/std_controls.h"
 #include "platform/shell/web_test_support.h"
 
 #include <QAbstractButton>
@@ -115,6 +116,10 @@ struct BrandWindows {
     }
 };
 
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 void clickLink(platform::THyperLink* link) {
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
 }
@@ -163,7 +168,8 @@ private slots:
     }
     void cleanupTestCase() { m_web.reset(); }
 
-    // Each window as the buyer knows it: caption, size, captions, controls,
+    // Each window as its row describes it, checked against the facts a
+    // wrong row would change: caption, size, table, captions, controls,
     // columns and styles.
     void windowsAreLaidOutAsDesigned_data() {
         QTest::addColumn<QString>("className");
@@ -172,7 +178,7 @@ private slots:
         QTest::addColumn<QSize>("clientSize");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QStringList>("views");  // "control:column"
+        QTest::addColumn<QStringList>("views");  // "control:column:size"
         QTest::addColumn<QStringList>("hidden"); // product link control:column, photo control:column
         QTest::addColumn<QStringList>("styles"); // see styleOf()
         QTest::addColumn<QString>("link");
@@ -189,7 +195,8 @@ private slots:
             << "Pf_form"
             << "Paul Frederick Woman Clothes Product" << QSize(617, 257) << "select * from woman_clothes"
             << QStringList{"Product Name :", "Description", "Our Selling Price US$", "Photo "}
-            << QStringList{"DBText1:productName", "DBRichEdit1:longProductDescription", "DBText3:retailPrice"}
+            << QStringList{"DBText1:productName:491x19", "DBRichEdit1:longProductDescription:185x89",
+                           "DBText3:retailPrice:100x24"}
             << QStringList{"DBText4:productURL", "DBText2:productImageURL"}
             << QStringList{"Label1 13 b",  "DBText1 11 b",  "Label2 13 b", "DBRichEdit1 13 b",
                            "Label3 16 br", "DBText3 16 br", "Label4 13 b"}
@@ -199,49 +206,59 @@ private slots:
                                     << "Carbarella Products" << QSize(618, 256) << "select * from carbarela"
                                     << QStringList{"Product Name ", "Our Selling Price US $", "Description",
                                                    "Photo"}
-                                    << QStringList{"DBText1:Product_Name", "DBText2:Retail_Price",
-                                                   "DBMemo1:Short_Product_Description"}
+                                    << QStringList{"DBText1:Product_Name:492x21",
+                                                   "DBText2:Retail_Price:160x24",
+                                                   "DBMemo1:Short_Product_Description:129x129"}
                                     << QStringList{"DBText4:Product_URL", "DBText3:Product_Image_URL"}
                                     << QStringList{"Label1 13 b",   "DBText1 13 b", "Label2 13 br",
                                                    "DBText2 16 br", "Label3 13 b",  "DBMemo1 13 b",
                                                    "Label4 13 b"}
                                     << more + "..." << silver << QSize(185, 150) << QSize(224, 89);
-        QTest::newRow("Fujitsu")
-            << "Tfujitsu_form"
-            << "fujitsu_form"
-            << "Fujitsu Product" << QSize(620, 259) << "select * from fujitsu"
-            << QStringList{"Product Name", "Our Selling Price US $", "Description", "Photo"}
-            << QStringList{"DBText1:Product_Name", "DBText2:Price", "DBMemo1:Short_Product_Description"}
-            << QStringList{"DBText4:Product_URL", "DBText3:Product_Image_URL"}
-            << QStringList{"Label1 13 b", "DBText1 13 b", "Label2 16 br", "DBText2 16 br",
-                           "Label3 13 ",  "DBMemo1 13 b", "Label4 13 "}
-            << more + "......" << silver << QSize(217, 169) << QSize(224, 41);
-        QTest::newRow("Dell") << "Tdell_form"
-                              << "dell_form"
-                              << "Dell Product" << QSize(618, 262) << "select * from dell"
-                              << QStringList{"Product Name", "Brand", "Our Selling Price US $", "Description",
-                                             "Photo"}
-                              << QStringList{"DBMemo1:Product_Name", "DBText1:Manufacturer_Name",
-                                             "DBText2:Retail_Price", "DBMemo2:Short_Product_Description"}
-                              << QStringList{"DBText4:Product_URL", "DBText5:Product_Image_URL"}
-                              << QStringList{"Label1 13 b",  "DBMemo1 11 b", "Label2 11 b",
-                                             "DBText1 11 b", "Label3 16 br", "DBText2 16 br",
-                                             "Label4 11 b",  "DBMemo2 13 b", "Label5 11 "}
-                              << more + ".." << silver << QSize(193, 150) << QSize(224, 49);
+        QTest::newRow("Fujitsu") << "Tfujitsu_form"
+                                 << "fujitsu_form"
+                                 << "Fujitsu Product" << QSize(620, 259) << "select * from fujitsu"
+                                 << QStringList{"Product Name", "Our Selling Price US $", "Description",
+                                                "Photo"}
+                                 << QStringList{"DBText1:Product_Name:268x21", "DBText2:Price:170x24",
+                                                "DBMemo1:Short_Product_Description:209x89"}
+                                 << QStringList{"DBText4:Product_URL", "DBText3:Product_Image_URL"}
+                                 << QStringList{"Label1 13 b",   "DBText1 13 b", "Label2 16 br",
+                                                "DBText2 16 br", "Label3 13 ",   "DBMemo1 13 b",
+                                                "Label4 13 "}
+                                 << more + "......" << silver << QSize(217, 169) << QSize(224, 41);
+        QTest::newRow("Dell")
+            << "Tdell_form"
+            << "dell_form"
+            << "Dell Product" << QSize(618, 262) << "select * from dell"
+            << QStringList{"Product Name", "Brand", "Our Selling Price US $", "Description", "Photo"}
+            << QStringList{"DBMemo1:Product_Name:185x49", "DBText1:Manufacturer_Name:185x17",
+                           "DBText2:Retail_Price:130x24", "DBMemo2:Short_Product_Description:185x89"}
+            << QStringList{"DBText4:Product_URL", "DBText5:Product_Image_URL"}
+            << QStringList{"Label1 13 b",   "DBMemo1 11 b", "Label2 11 b",  "DBText1 11 b", "Label3 16 br",
+                           "DBText2 16 br", "Label4 11 b",  "DBMemo2 13 b", "Label5 11 "}
+            << more + ".." << silver << QSize(193, 150) << QSize(224, 49);
         QTest::newRow("Toshiba") << "Ttoshiba_form"
                                  << "toshiba_form"
                                  << "Toshiba Products" << QSize(617, 265) << "select * from toshiba"
                                  << QStringList{"Product Name ",          "Category",    "Retail Price US$",
                                                 "Our Selling Price US $", "Description", "Photo"}
-                                 << QStringList{"DBText1:Product_Name", "DBText2:Primary_Category",
-                                                "DBText3:Retail_Price", "DBText4:Sale_Price",
-                                                "DBMemo1:Short_Product_Description"}
+                                 << QStringList{"DBText1:Product_Name:200x19",
+                                                "DBText2:Primary_Category:200x19",
+                                                "DBText3:Retail_Price:200x19", "DBText4:Sale_Price:130x24",
+                                                "DBMemo1:Short_Product_Description:185x89"}
                                  << QStringList{"DBText6:Product_URL", "DBText5:Product_Image_URL"}
                                  << QStringList{"Label1 13 b",  "DBText1 11 b",  "Label2 13 b",
                                                 "DBText2 11 b", "Label3 13 b",   "DBText3 11 bs",
                                                 "Label4 16 br", "DBText4 16 br", "Label5 13 b",
                                                 "DBMemo1 13 b", "Label6 11 b"}
                                  << more + "..." << silver << QSize(228, 150) << QSize(224, 41);
+
+        // Every window has its facts above.
+        QStringList described;
+        for (const app::BrandLayout& row : app::brandLayouts())
+            described << q(row.className);
+        QCOMPARE(described,
+                 (QStringList{"TPf_form", "Tcarba_form", "Tfujitsu_form", "Tdell_form", "Ttoshiba_form"}));
     }
     void windowsAreLaidOutAsDesigned() {
         QFETCH(QString, className);
@@ -258,8 +275,14 @@ private slots:
         QFETCH(QSize, photo);
         QFETCH(QSize, navigator);
 
+        // A column its table lacks is reported, not waited on.
+        auto& seam = *dialogs::MessageBoxSeam::find();
+        seam.setNextAnswer(dialogs::MessageAnswer::Ok, 5);
         BrandWindows windows;
+        QCOMPARE(seam.shown().size(), std::size_t(0));
         TBrandForm& form = windows.byClass(className);
+        const app::BrandLayout& row = app::brandLayout(className.toStdString());
+        QCOMPARE(&form.Layout(), &row);
         QCOMPARE(form.objectName(), object);
         QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(form.size(), clientSize);
@@ -272,6 +295,7 @@ private slots:
         QVERIFY(form.isHidden()); // until its button shows it
         QCOMPARE(form.font().pixelSize(), 11);
         QCOMPARE(QString::fromStdString(form.ADODataSet1->CommandText()), command);
+        QCOMPARE(form.ADODataSet1->CommandText(), std::string(row.command));
         QVERIFY(form.ADODataSet1->Active());
         QCOMPARE(form.DataSource1->DataSet(), form.ADODataSet1);
 
@@ -294,7 +318,8 @@ private slots:
                 column = rich->DataField();
                 QVERIFY(rich->isReadOnly());
             }
-            QCOMPARE(QString::fromStdString(column), entry.section(':', 1));
+            QCOMPARE(QString::fromStdString(column), entry.section(':', 1, 1));
+            QCOMPARE(QStringLiteral("%1x%2").arg(view->width()).arg(view->height()), entry.section(':', 2));
         }
         QVERIFY(form.findChild<platform::TDBMemo*>("DBMemo1") || form.findChild<platform::TDBRichEdit*>());
         QCOMPARE(form.ProductLinkControl().objectName() + ':' +
@@ -310,6 +335,24 @@ private slots:
         for (const QString& style : styles)
             seen << styleOf(*form.findChild<QWidget*>(style.section(' ', 0, 0)));
         QCOMPARE(seen, styles);
+
+        // Each label and what it labels where the row puts them.
+        int labelNumber = 0;
+        for (const app::BrandRow& line : row.rows) {
+            auto* label = form.findChild<platform::TLabel*>(QStringLiteral("Label%1").arg(++labelNumber));
+            QVERIFY(label);
+            QCOMPARE(label->text(), q(line.label.caption));
+            QCOMPARE(label->pos(), QPoint(line.label.at.x, line.label.at.y));
+            auto* view = form.findChild<QWidget*>(q(line.view.control));
+            QVERIFY2(view, line.view.control.data());
+            const app::Box box = line.view.box;
+            QCOMPARE(view->geometry(), QRect(box.x, box.y, box.width, box.height));
+            QCOMPARE(view->accessibleName(), label->text());
+        }
+        QCOMPARE(form.HyperLink1->pos(), QPoint(row.link.at.x, row.link.at.y));
+        const app::Box navigatorBox = row.navigator;
+        QCOMPARE(form.DBNavigator1->geometry(),
+                 QRect(navigatorBox.x, navigatorBox.y, navigatorBox.width, navigatorBox.height));
 
         platform::THyperLink* hyperLink = form.HyperLink1;
         QCOMPARE(hyperLink->objectName(), QStringLiteral("HyperLink1"));
@@ -327,10 +370,14 @@ private slots:
         QCOMPARE(form.DBNavigator1->size(), navigator);
         QCOMPARE(form.DBNavigator1->DataSource(), form.DataSource1);
 
-        // Everything lies inside the client area, and nothing on anything else.
-        for (auto* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        // Everything lies inside the client area, and nothing on anything
+        // else; every control is named, for finding and for assistive tools.
+        for (auto* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(!child->objectName().isEmpty(), child->metaObject()->className());
+            QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
             if (child->isVisibleTo(&form))
                 QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
         QCOMPARE(test::overlappingControls(form).join("; "), QString());
     }
 

@@ -2,51 +2,56 @@
 // bound columns, the first record shown, empty and failed pages, and pages
 // keeping their own record.
 
-#include "platform/controls/hand_cursor.h"
-#include "platform/data/TADODataSet.h"
-#include "platform/forms/TApplication.h"
+#include "app/layout_overlaps.h"
+#include "app/tesk1.h"
+#include "app/tesk1_pages.h"
 #include "platform/controls/TDBMemo.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/controls/TDBRichEdit.h"
 #include "platform/controls/TDBText.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
+#include "platform/controls/hand_cursor.h"
+#include "platform/data/TADODataSet.h"
 #include "platform/data/catalog_fixture.h"
-#include "app/layout_overlaps.h"
+#include "platform/data/command_text.h"
 #include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/TApplication.h"
 #include "platform/forms/std_controls.h"
-#include "app/tesk1.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QTabBar>
 #include <QTest>
+#include <functional>
 
 using namespace brovix;
 using platform::TDBText;
 
 namespace {
 
-catalog::Table department(const std::string& name, std::vector<std::vector<std::string>> rows, bool computers = false) {
-    std::vector<std::string> columns{"Product_SKU", "Product_Name", "Category", "MSRP", "Product_Price",
-                                     "Short_Description"};
+catalog::Table department(const std::string& name, std::vector<std::vector<std::string>> rows,
+                          bool computers = false) {
+    std::vector<std::string> columns{"Product_SKU", "Product_Name",  "Category",
+                                     "MSRP",        "Product_Price", "Short_Description"};
     if (computers)
-        columns = {"Product_SKU", "Product_Short_Name", "Brand_Name",   "Category",
+        columns = {"Product_SKU", "Product_Short_Name", "Brand_Name",       "Category",
                    "MSRP",        "Product_Price",      "Short_Description"};
     return test::textTable(name, columns, rows);
 }
 
 std::vector<catalog::Table> smallCatalog() {
     std::vector<catalog::Table> tables{
-        department("comp",
-                   {{"101", "Salt & Pepper Laptop", "Acme", "Laptops", "999.99", "899.99", R"({\rtf1 {\b Fast}})"},
-                    {"102", "Second", "Acme", "Laptops", "1", "2", "plain"}},
-                   true),
+        department(
+            "comp",
+            {{"101", "Salt & Pepper Laptop", "Acme", "Laptops", "999.99", "899.99", R"({\rtf1 {\b Fast}})"},
+             {"102", "Second", "Acme", "Laptops", "1", "2", "plain"}},
+            true),
         department("bed_bath", {}),
         department("clothes2", {{"201", "Shirt", "Men", "20", "10", "Cotton"}}),
     };
-    for (const char* name : {"gift_gadget_toy", "home", "house", "jewelry_watches", "luggage", "health", "sport",
-                             "worldstock"})
+    for (const char* name :
+         {"gift_gadget_toy", "home", "house", "jewelry_watches", "luggage", "health", "sport", "worldstock"})
         tables.push_back(department(name, {{"9", std::string(name) + " product", "c", "2", "1", "d"}}));
     tables.push_back(test::textTable("top_10", {"Product_SKU", "Product_Name", "Product_Price"},
                                      {{"1", "Best", "5"}, {"2", "Next best", "6"}}));
@@ -58,6 +63,26 @@ template <typename T> T* find(QWidget* parent, const QString& name) {
     if (!widget)
         qWarning("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return widget;
+}
+
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The column a value's caption promises, whatever a row says: the product's
+// name (its short name on Computers), brand, category or one of the prices.
+QString columnPromisedBy(const QString& caption, const QString& table) {
+    if (caption.startsWith("Product", Qt::CaseInsensitive))
+        return table == "comp" ? "Product_Short_Name" : "Product_Name";
+    if (caption == "Brand")
+        return "Brand_Name";
+    if (caption.startsWith("Cat"))
+        return "Category";
+    if (caption.startsWith("Suggested"))
+        return "MSRP";
+    if (caption.startsWith("Our Selling"))
+        return "Product_Price";
+    return "?" + caption;
 }
 
 QStringList labelTexts(QWidget* page) {
@@ -85,158 +110,202 @@ private slots:
     }
     void cleanup() { m_fixture.reset(); }
 
-    // The pages as the buyer knows them: tab, captions, controls and columns.
+    // Each page as its row describes it, checked against the facts a wrong
+    // row would change: tab, table, every caption, the column behind each
+    // value and the sizes of the description, photo and navigator.
     void pagesAreLaidOutAsDesigned_data() {
         QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("tab");
-        QTest::addColumn<QStringList>("captions");
-        QTest::addColumn<QStringList>("fields"); // "control:column"
-        QTest::addColumn<QString>("description");
-        QTest::addColumn<QSize>("descriptionSize");
-        QTest::addColumn<QString>("sku");
-        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("captions"); // every label on the page, in order
+        QTest::addColumn<QSize>("description");    // none on Top 10
         QTest::addColumn<QSize>("photo");
         QTest::addColumn<QSize>("navigator");
+        QTest::addColumn<QString>("link");
 
         const QString more = "Click here for more info";
-        QTest::newRow("Computers") << 1 << "Computers"
-                                   << QStringList{"Product Name", "Brand", "Category", "Suggested Price US $",
-                                                  "Our Selling Price US $", "Description :", "Photos :"}
-                                   << QStringList{"DBText1:Product_Short_Name", "DBText2:Brand_Name",
-                                                  "DBText3:Category", "DBText5:MSRP", "DBText6:Product_Price"}
-                                   << "DBRichEdit1" << QSize(185, 113) << "DBText4" << more + "......"
-                                   << QSize(161, 185) << QSize(224, 41);
-        QTest::newRow("Bed And Bath") << 2 << "Bed And Bath"
-                                      << QStringList{"Product Name", "Category", "Suggested Price US$",
-                                                     "Our Selling Price US$", "Description", "Photos"}
-                                      << QStringList{"DBText7:Product_Name", "DBText8:Category", "DBText9:MSRP",
-                                                     "DBText10:Product_Price"}
-                                      << "DBMemo1" << QSize(185, 89) << "DBText11" << more + "....."
-                                      << QSize(188, 193) << QSize(224, 41);
-        QTest::newRow("Clothes") << 3 << "Clothes"
-                                 << QStringList{"Product name", "Category", "Suggested Price US$",
-                                                "Our Selling Price US $", "Description", "Photo :"}
-                                 << QStringList{"DBText12:Product_Name", "DBText13:Category", "DBText14:MSRP",
-                                                "DBText15:Product_Price"}
-                                 << "DBMemo2" << QSize(177, 105) << "DBText16" << more + "....." << QSize(177, 193)
-                                 << QSize(224, 49);
-        QTest::newRow("Gift And Toy") << 4 << "Gift And Toy"
-                                      << QStringList{"Product Name", "Category", "Suggested Price US $",
-                                                     "Our Selling Price US $", "Description", "Photo"}
-                                      << QStringList{"DBText17:Product_Name", "DBText18:Category", "DBText19:MSRP",
-                                                     "DBText20:Product_Price"}
-                                      << "DBMemo3" << QSize(185, 121) << "DBText21" << more + "....."
-                                      << QSize(185, 185) << QSize(224, 49);
-        QTest::newRow("Home Appliance") << 5 << "Home Appliance"
-                                        << QStringList{"Product name", "Category", "Suggested Price",
-                                                       "Our Selling Price US$", "Description", "Photo"}
-                                        << QStringList{"DBText22:Product_Name", "DBText23:Category",
-                                                       "DBText24:MSRP", "DBText25:Product_Price"}
-                                        << "DBMemo4" << QSize(185, 145) << "DBText26" << more + "...."
-                                        << QSize(193, 185) << QSize(224, 41);
-        QTest::newRow("House") << 6 << "House"
-                               << QStringList{"Product name", "Category", "Suggested Price US$",
-                                              "Our Selling Price US$", "Description", "Photo"}
-                               << QStringList{"DBText27:Product_Name", "DBText28:Category", "DBText29:MSRP",
-                                              "DBText30:Product_Price"}
-                               << "DBMemo5" << QSize(185, 145) << "DBText31" << more + "....." << QSize(193, 177)
-                               << QSize(224, 49);
-        QTest::newRow("Jewelry And Watch") << 7 << "Jewelry And Watch"
-                                           << QStringList{"Product Name", "Category", "Suggested Price US$",
-                                                          "Our Selling Price US$", "Description", "Photo"}
-                                           << QStringList{"DBText32:Product_Name", "DBText33:Category",
-                                                          "DBText34:MSRP", "DBText35:Product_Price"}
-                                           << "DBMemo6" << QSize(185, 137) << "DBText36" << more + "....."
-                                           << QSize(185, 169) << QSize(224, 33);
-        QTest::newRow("Luggage") << 8 << "Luggage"
-                                 << QStringList{"Product Name", "Category", "Suggested Price US$",
-                                                "Our Selling Price US$", "Description", "Photo"}
-                                 << QStringList{"DBText37:Product_Name", "DBText38:Category", "DBText39:MSRP",
-                                                "DBText40:Product_Price"}
-                                 << "DBMemo7" << QSize(161, 121) << "DBText41" << more + "....." << QSize(209, 169)
-                                 << QSize(224, 41);
-        QTest::newRow("Health") << 9 << "Health"
-                                << QStringList{"Product Name", "Cattegory", "Suggested Price US$",
-                                               "Our Selling Price US$", "Description", "Photo"}
-                                << QStringList{"DBText42:Product_Name", "DBText43:Category", "DBText44:MSRP",
-                                               "DBText45:Product_Price"}
-                                << "DBMemo8" << QSize(161, 137) << "DBText46" << more + "...." << QSize(201, 177)
-                                << QSize(224, 41);
-        QTest::newRow("Sport") << 10 << "Sport"
-                               << QStringList{"Product Name", "Category", "Suggested Price US$",
-                                              "Our Selling Price US$", "Description", "Photo"}
-                               << QStringList{"DBText47:Product_Name", "DBText48:Category", "DBText49:MSRP",
-                                              "DBText50:Product_Price"}
-                               << "DBMemo9" << QSize(169, 129) << "DBText51" << more + "....." << QSize(217, 177)
-                               << QSize(224, 41);
-        QTest::newRow("Top 10") << 11 << "Top 10"
-                                << QStringList{"Our Top 10 Products ", "Product Name", "Our Selling Price US $",
-                                               "Photo"}
-                                << QStringList{"DBText52:Product_Name", "DBText53:Product_Price"} << QString()
-                                << QSize() << "DBText54" << more + "....." << QSize(201, 150) << QSize(220, 57);
-        QTest::newRow("Worldstock") << 12 << "Worldstock"
-                                    << QStringList{"Product Name", "Category", "Suggested Selling Price US$",
-                                                   "Our Selling Price US $", "Description", "Photo"}
-                                    << QStringList{"DBText55:Product_Name", "DBText56:Category", "DBText57:MSRP",
-                                                   "DBText58:Product_Price"}
-                                    << "DBMemo10" << QSize(153, 129) << "DBText59" << more + "...."
-                                    << QSize(193, 169) << QSize(224, 57);
+        const auto add = [&](int number, const char* tab, const char* table, const char* captions,
+                             QSize description, QSize photo, QSize navigator, const char* dots) {
+            QTest::newRow(tab) << number << table << QString(captions).split('|') << description << photo
+                               << navigator << more + dots;
+        };
+        add(1, "Computers", "comp",
+            "Product Name|Brand|Category|Suggested Price US $|Our Selling Price US $|Description :|Photos :",
+            {185, 113}, {161, 185}, {224, 41}, "......");
+        add(2, "Bed And Bath", "bed_bath",
+            "Product Name|Category|Suggested Price US$|Our Selling Price US$|Description|Photos", {185, 89},
+            {188, 193}, {224, 41}, ".....");
+        add(3, "Clothes", "clothes2",
+            "Product name|Category|Suggested Price US$|Our Selling Price US $|Description|Photo :",
+            {177, 105}, {177, 193}, {224, 49}, ".....");
+        add(4, "Gift And Toy", "gift_gadget_toy",
+            "Product Name|Category|Suggested Price US $|Our Selling Price US $|Description|Photo", {185, 121},
+            {185, 185}, {224, 49}, ".....");
+        add(5, "Home Appliance", "home",
+            "Product name|Category|Suggested Price|Our Selling Price US$|Description|Photo", {185, 145},
+            {193, 185}, {224, 41}, "....");
+        add(6, "House", "house",
+            "Product name|Category|Suggested Price US$|Our Selling Price US$|Description|Photo", {185, 145},
+            {193, 177}, {224, 49}, ".....");
+        add(7, "Jewelry And Watch", "jewelry_watches",
+            "Product Name|Category|Suggested Price US$|Our Selling Price US$|Description|Photo", {185, 137},
+            {185, 169}, {224, 33}, ".....");
+        add(8, "Luggage", "luggage",
+            "Product Name|Category|Suggested Price US$|Our Selling Price US$|Description|Photo", {161, 121},
+            {209, 169}, {224, 41}, ".....");
+        add(9, "Health", "health",
+            "Product Name|Cattegory|Suggested Price US$|Our Selling Price US$|Description|Photo", {161, 137},
+            {201, 177}, {224, 41}, "....");
+        add(10, "Sport", "sport",
+            "Product Name|Category|Suggested Price US$|Our Selling Price US$|Description|Photo", {169, 129},
+            {217, 177}, {224, 41}, ".....");
+        add(11, "Top 10", "top_10", "Our Top 10 Products |Product Name|Our Selling Price US $|Photo", {},
+            {201, 150}, {220, 57}, ".....");
+        add(12, "Worldstock", "worldstock",
+            "Product Name|Category|Suggested Selling Price US$|Our Selling Price US $|Description|Photo",
+            {153, 129}, {193, 169}, {224, 57}, "....");
     }
     void pagesAreLaidOutAsDesigned() {
         QFETCH(int, number);
-        QFETCH(QString, tab);
+        QFETCH(QString, table);
         QFETCH(QStringList, captions);
-        QFETCH(QStringList, fields);
-        QFETCH(QString, description);
-        QFETCH(QSize, descriptionSize);
-        QFETCH(QString, sku);
-        QFETCH(QString, link);
+        QFETCH(QSize, description);
         QFETCH(QSize, photo);
         QFETCH(QSize, navigator);
+        QFETCH(QString, link);
 
+        // The catalog has exactly the columns each table has, so a value
+        // bound to a column its table lacks is reported as the page opens.
+        auto& seam = dialogs::MessageBoxSeam::install();
+        seam.clear();
+        seam.setNextAnswer(dialogs::MessageAnswer::Ok, 12);
         TForm1 form;
+        QCOMPARE(seam.pendingAnswers(), 12);
+        seam.clear();
         QCOMPARE(form.size(), QSize(801, 311));
         QCOMPARE(form.windowTitle(), QStringLiteral("Brovix V.1.1"));
-        QCOMPARE(form.PageControl1->tabText(number - 1), tab);
-        QWidget* page = form.findChild<QWidget*>("TabSheet" + QString::number(number));
+
+        const app::PageLayout& row = app::departmentPages()[std::size_t(number - 1)];
+        const app::DepartmentPage& built = form.Page(number);
+        QCOMPARE(built.layout, &row);
+        const QString n = QString::number(number);
+        QWidget* page = form.findChild<QWidget*>("TabSheet" + n);
         QVERIFY(page);
         QCOMPARE(form.PageControl1->widget(number - 1), page);
+        QCOMPARE(form.PageControl1->tabText(number - 1), QString(QTest::currentDataTag()));
         QCOMPARE(labelTexts(page), captions);
+        for (const auto* label : page->findChildren<platform::TLabel*>()) // one heading explains itself
+            QCOMPARE(label->toolTip(), number == 2 && label->text() == "Photos"
+                                           ? QStringLiteral("Photo is changing if you click more info..")
+                                           : QString());
 
-        for (const QString& entry : fields) {
-            const auto* field = find<TDBText>(page, entry.section(':', 0, 0));
-            QVERIFY(field);
-            QCOMPARE(QString::fromStdString(field->DataField()), entry.section(':', 1));
-            QVERIFY(!field->accessibleName().isEmpty());
+        // Bound to its own table, with the command text its row names.
+        QCOMPARE(q(row.table), table);
+        const std::string command = built.ADODataSet->CommandText();
+        QCOMPARE(command, std::string(row.command));
+        QCOMPARE(QString::fromStdString(data::tableOfSelectAll(command)), table);
+        QVERIFY(built.ADODataSet->Active());
+
+        // Every value where its row puts it, showing the column its caption
+        // promises.
+        QCOMPARE(built.values.size(), row.values.size());
+        for (std::size_t i = 0; i < row.values.size(); ++i) {
+            const app::PageValue& value = row.values[i];
+            const TDBText* field = built.values[i];
+            QCOMPARE(field->parentWidget(), page);
+            QCOMPARE(field->objectName(), q(value.control));
+            QCOMPARE(field->accessibleName(), q(value.caption));
+            QCOMPARE(QString::fromStdString(field->DataField()), columnPromisedBy(q(value.caption), table));
         }
-        auto* skuControl = find<TDBText>(page, sku);
-        QVERIFY(skuControl);
+        const TDBText* skuControl = built.skuControl;
+        QCOMPARE(skuControl->objectName(), q(row.skuControl));
         QCOMPARE(QString::fromStdString(skuControl->DataField()), QStringLiteral("Product_SKU"));
         QVERIFY(skuControl->isHidden());
 
         if (description.isEmpty()) {
+            QCOMPARE(built.description, nullptr);
             QVERIFY(!page->findChild<platform::TDBMemo*>());
         } else {
-            QWidget* view = find<QWidget>(page, description);
+            QWidget* view = built.description;
             QVERIFY(view);
-            QCOMPARE(view->size(), descriptionSize);
-            QCOMPARE(number == 1, qobject_cast<platform::TDBRichEdit*>(view) != nullptr);
+            QCOMPARE(view->objectName(), q(row.description.control));
+            QCOMPARE(view->size(), description);
+            // Only the Computers descriptions are rich text.
+            if (auto* rich = qobject_cast<platform::TDBRichEdit*>(view)) {
+                QCOMPARE(number, 1);
+                QCOMPARE(rich->DataField(), std::string("Short_Description"));
+            } else {
+                auto* memo = qobject_cast<platform::TDBMemo*>(view);
+                QVERIFY(memo);
+                QCOMPARE(memo->DataField(), std::string("Short_Description"));
+            }
         }
-        const QString n = QString::number(number);
-        auto* hyperLink = find<platform::THyperLink>(page, "HyperLink" + n);
-        QVERIFY(hyperLink);
+        platform::THyperLink* hyperLink = built.HyperLink;
+        QCOMPARE(hyperLink->objectName(), "HyperLink" + n);
         QCOMPARE(hyperLink->Caption(), link);
-        QCOMPARE(hyperLink->font().pointSize() == -1 ? hyperLink->font().pixelSize() : 0,
-                 number == 1 || number == 2 || number == 4 ? 13 : 16); // 10 pt and 12 pt at 96 dpi
-        auto* browser = find<platform::TWebBrowser>(page, "WebBrowser" + n);
-        QVERIFY(browser);
-        QCOMPARE(browser->size(), photo);
-        auto* dbNavigator = find<platform::TDBNavigator>(page, "DBNavigator" + n);
-        QVERIFY(dbNavigator);
-        QCOMPARE(dbNavigator->size(), navigator);
+        QCOMPARE(hyperLink->font().pixelSize(),
+                 number == 1 || number == 2 || number == 4 ? 13 : 16); // 10 pt, 12 pt
+        QCOMPARE(built.WebBrowser->objectName(), "WebBrowser" + n);
+        QCOMPARE(built.WebBrowser->size(), photo);
+        // The photo ends at the right margin, on Clothes left of the brand
+        // buttons, on Top 10 well in, right of the values.
+        QCOMPARE(built.WebBrowser->geometry().right() + 1, number == 3 ? 616 : number == 11 ? 667 : 787);
+        QCOMPARE(built.DBNavigator->objectName(), "DBNavigator" + n);
+        QCOMPARE(built.DBNavigator->size(), navigator);
 
         form.show(); // labels take their fonts' sizes once polished
         QCOMPARE(test::overlappingControls(*page).join("; "), QString());
+        // Every control can be found by name and is named to assistive
+        // tools; a caption label is named by its text.
+        for (const QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool label = qobject_cast<const platform::TLabel*>(control) != nullptr;
+            QVERIFY2(label || !control->objectName().isEmpty(), control->metaObject()->className());
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+    }
+
+    // No two controls of the window share a name: tests, tools and the
+    // handlers find them by it.
+    void controlNamesAreUnique() {
+        TForm1 form;
+        QStringList names;
+        QStringList repeated;
+        for (int number = 1; number <= 12; ++number)
+            for (const QWidget* control :
+                 form.Page(number).TabSheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QString name = control->objectName();
+                if (names.contains(name))
+                    repeated << name;
+                if (!name.isEmpty())
+                    names << name;
+            }
+        QCOMPARE(repeated, QStringList());
+    }
+
+    // Each page's link and navigator act on that page through the handlers
+    // its row names: with no catalog, each reports its own closed data set.
+    void everyPageHandlesItsOwnClicks() {
+        std::filesystem::remove(m_fixture->catalogPath());
+        auto& seam = dialogs::MessageBoxSeam::install();
+        seam.clear();
+        seam.setNextAnswer(dialogs::MessageAnswer::Ok, 12);
+        TForm1 form;
+        seam.clear();
+        const auto errorOf = [](const std::function<void()>& click) -> QString {
+            try {
+                click();
+            } catch (const std::exception& error) {
+                return error.what();
+            }
+            return "no error";
+        };
+        for (int number = 1; number <= 12; ++number) {
+            app::DepartmentPage& page = form.Page(number);
+            const QString expected =
+                QStringLiteral("ADODataSet%1: Cannot perform this operation on a closed dataset").arg(number);
+            QCOMPARE(errorOf(page.HyperLink->OnClick), expected);
+            QCOMPARE(errorOf([&page] { page.DBNavigator->OnClick(platform::TNavigateBtn::nbNext); }),
+                     expected);
+        }
     }
 
     void brandButtons() {
@@ -250,7 +319,8 @@ private slots:
             auto* button = form.findChild<QAbstractButton*>(name);
             QVERIFY2(button, qPrintable(name));
             QCOMPARE(button->text(), caption);
-            QCOMPARE(button->cursor().pixmap().toImage(), brovix::platform::handCursor().pixmap().toImage()); // our own hand
+            QCOMPARE(button->cursor().pixmap().toImage(),
+                     brovix::platform::handCursor().pixmap().toImage()); // our own hand
         }
         QCOMPARE(form.Button1->size(), QSize(161, 121));
         QCOMPARE(form.Button3->size(), QSize(129, 33));
@@ -268,7 +338,8 @@ private slots:
         auto* name = form.findChild<TDBText*>("DBText1");
         QCOMPARE(name->text(), QStringLiteral("Salt & Pepper Laptop")); // "&" as itself
         QCOMPARE(form.findChild<TDBText*>("DBText4")->FieldText(), std::string("101"));
-        QCOMPARE(form.findChild<platform::TDBRichEdit*>("DBRichEdit1")->toPlainText(), QStringLiteral("Fast"));
+        QCOMPARE(form.findChild<platform::TDBRichEdit*>("DBRichEdit1")->toPlainText(),
+                 QStringLiteral("Fast"));
         QCOMPARE(form.findChild<TDBText*>("DBText52")->text(), QStringLiteral("Best"));
 
         auto* navigator = form.findChild<platform::TDBNavigator*>("DBNavigator1");
@@ -289,8 +360,9 @@ private slots:
     void pagesKeepTheirRecord() {
         TForm1 form;
         form.show();
-        QTest::mouseClick(form.findChild<platform::TDBNavigator*>("DBNavigator1")->Button(platform::TNavigateBtn::nbNext),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            form.findChild<platform::TDBNavigator*>("DBNavigator1")->Button(platform::TNavigateBtn::nbNext),
+            Qt::LeftButton);
         QCOMPARE(form.findChild<TDBText*>("DBText1")->text(), QStringLiteral("Second"));
         form.PageControl1->SetActivePageIndex(10);
         QTest::mouseClick(
@@ -314,7 +386,8 @@ private slots:
             QCOMPARE(seam.pendingAnswers(), 0);
             for (int number = 1; number <= 12; ++number) {
                 QVERIFY(!form.Page(number).ADODataSet->Active());
-                auto* navigator = form.findChild<platform::TDBNavigator*>("DBNavigator" + QString::number(number));
+                auto* navigator =
+                    form.findChild<platform::TDBNavigator*>("DBNavigator" + QString::number(number));
                 QVERIFY(!navigatorEnabled(navigator, platform::TNavigateBtn::nbNext));
                 QVERIFY(!navigatorEnabled(navigator, platform::TNavigateBtn::nbLast));
             }
@@ -340,7 +413,8 @@ private slots:
         form.show();
         for (int i = 0; i < 12; ++i) {
             form.PageControl1->SetActivePageIndex(i);
-            QVERIFY(form.grab().save(QStringLiteral("%1/page-%2.png").arg(folder).arg(i + 1, 2, 10, QChar('0'))));
+            QVERIFY(
+                form.grab().save(QStringLiteral("%1/page-%2.png").arg(folder).arg(i + 1, 2, 10, QChar('0'))));
         }
     }
 };
