@@ -31,9 +31,10 @@ bool moveNoReplace(const fs::path& from, const fs::path& to) {
     // when the name is taken.
     if ((errno == EINVAL || errno == ENOSYS) && ::link(from.c_str(), to.c_str()) == 0)
         return false;
-    if (errno == EEXIST)
+    const int error = errno;
+    if (error == EEXIST)
         throw FileError(text::quoted(to.string()) + " already exists");
-    throw FileError("cannot create " + text::quoted(to.string()) + ": " + systemText(errno));
+    throw FileError("cannot create " + text::quoted(to.string()) + ": " + systemText(error));
 }
 
 // The rename itself survives a power cut only once the folder is flushed;
@@ -59,8 +60,13 @@ AtomicFile::AtomicFile(fs::path target, std::optional<mode_t> mode) : m_target(s
                             systemText(error));
         }
     }
-    if (mode && ::fchmod(m_fd.get(), *mode) != 0)
-        fail("cannot set the permissions of");
+    if (mode && ::fchmod(m_fd.get(), *mode) != 0) {
+        const int error = errno;
+        // No destructor runs for an object whose constructor throws.
+        ::unlink(m_path.c_str());
+        throw FileError("cannot set the permissions of " + text::quoted(m_path.string()) + ": " +
+                        systemText(error));
+    }
 }
 
 AtomicFile::~AtomicFile() {
@@ -84,9 +90,11 @@ void AtomicFile::commit(Replace replace) {
     if (::fsync(m_fd.get()) != 0 || ::close(m_fd.release()) != 0)
         fail("cannot write");
     if (replace == Replace::Allowed) {
-        if (::rename(m_path.c_str(), m_target.c_str()) != 0)
+        if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
+            const int error = errno;
             throw FileError("cannot put " + text::quoted(m_target.string()) +
-                            " in place: " + systemText(errno));
+                            " in place: " + systemText(error));
+        }
         m_path.clear();
     } else if (moveNoReplace(m_path, m_target)) {
         m_path.clear();
@@ -95,7 +103,8 @@ void AtomicFile::commit(Replace replace) {
 }
 
 void AtomicFile::fail(const char* what) const {
-    throw FileError(std::string(what) + " " + text::quoted(m_path.string()) + ": " + systemText(errno));
+    const int error = errno;
+    throw FileError(std::string(what) + " " + text::quoted(m_path.string()) + ": " + systemText(error));
 }
 
 } // namespace brovix

@@ -20,9 +20,9 @@ std::optional<JetHeader> decodeJetHeader(std::span<const std::byte> page) {
         return std::nullopt;
     std::array<std::uint8_t, jet::kHeaderSize> plain{};
     std::memcpy(plain.data(), page.data(), plain.size());
+    const auto signature = plain.begin() + jet::kSignatureOffset;
     if (!std::equal(jet::kPageStart.begin(), jet::kPageStart.end(), plain.begin()) ||
-        std::memcmp(plain.data() + jet::kSignatureOffset, jet::kSignature.data(), jet::kSignature.size()) !=
-            0)
+        !std::equal(jet::kSignature.begin(), jet::kSignature.end(), signature))
         return std::nullopt;
     JetHeader header;
     switch (plain[jet::kVersionOffset]) {
