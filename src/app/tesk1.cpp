@@ -66,10 +66,10 @@ void TForm1::attachPageHandlers() {
             (this->*handler)(navigator, button);
         };
         for (std::size_t i = 0; i < page.brandButtons.size(); ++i) {
-            const brovix::app::BrandButton& spec = layout.brandButtons.buttons[i];
+            const brovix::app::BrandButton& brandButton = layout.brandButtons.buttons[i];
             TButton* button = page.brandButtons[i];
-            this->*spec.member = button;
-            button->OnClick = [this, button, handler = spec.click] { (this->*handler)(button); };
+            this->*brandButton.member = button;
+            button->OnClick = [this, button, handler = brandButton.click] { (this->*handler)(button); };
         }
     }
 }

@@ -214,10 +214,10 @@ void addBrandButtons(DepartmentPage& page, const TPageControl& pages) {
     // height is the page control's less its row of tabs and frame.
     const int pageHeight = pages.height() - pages.tabBar()->sizeHint().height() - 4;
     QPoint next(kMargin, 0);
-    for (const BrandButton& spec : row.buttons) {
-        auto* button = new TButton(QString::fromUtf8(spec.caption), page.TabSheet);
-        button->setObjectName(QString::fromUtf8(spec.name));
-        const auto [width, height] = spec.size;
+    for (const BrandButton& brandButton : row.buttons) {
+        auto* button = new TButton(QString::fromUtf8(brandButton.caption), page.TabSheet);
+        button->setObjectName(QString::fromUtf8(brandButton.name));
+        const auto [width, height] = brandButton.size;
         switch (row.place) {
         case ButtonsPlace::AlongTheBottom:
             button->setGeometry(next.x(), pageHeight - height - 4, width, height);
@@ -231,7 +231,7 @@ void addBrandButtons(DepartmentPage& page, const TPageControl& pages) {
         button->setCursor(handCursor());
         if (!row.fontFamily.empty())
             button->setFont(vclFont(row.fontFamily, row.points, row.styles));
-        if (spec.red)
+        if (brandButton.red)
             setFontColor(*button, Qt::red);
         page.brandButtons.push_back(button);
     }
