@@ -4,7 +4,7 @@
 #
 #   src/app                 the program's windows and start-up
 #   src/platform, resources the platform the program is written against
-#   src/common              the catalog contract, shared by all
+#   src/common              the catalog contract and small plain-C++ pieces, shared by all
 #   tools/                  command-line tools: may use common and platform
 #
 # Tests and benchmarks may link anything.

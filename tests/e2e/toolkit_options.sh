@@ -9,16 +9,21 @@ e2e_install_catalog
 # main_window_picture NAME [ARGS...]: starts the program with ARGS, takes a
 # picture of its main window once its look has settled, and closes it.
 main_window_picture() {
-  local name=$1 main previous="$E2E_TMP/none" current
+  local name=$1 main previous="$E2E_TMP/none" current alike=0
   shift
   e2e_start "$BROVIX" "$@"
   main=$(e2e_window '^Brovix V\.1\.1$' "$E2E_START_TIMEOUT" "$E2E_PID") || e2e_fail "no main window started with: $*"
   e2e_expect_centred "the main window started with: $*" "$main"
-  # Settled: two pictures in a row alike.
-  for attempt in $(seq 50); do
+  # Settled: three pictures in a row alike.
+  for attempt in $(seq 100); do
     current="$E2E_TMP/$name-$attempt.png"
-    import -window "$main" "$current" 2>/dev/null || e2e_fail "no picture of the main window"
+    timeout 10 import -window "$main" "$current" 2>/dev/null || e2e_fail "no picture of the main window"
     if [[ -e "$previous" ]] && [[ "$(compare -metric AE "$previous" "$current" null: 2>&1)" == 0 ]]; then
+      alike=$((alike + 1))
+    else
+      alike=0
+    fi
+    if ((alike == 2)); then
       cp "$current" "$E2E_TMP/$name.png"
       break
     fi
