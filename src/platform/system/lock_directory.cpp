@@ -18,10 +18,6 @@ std::string octalMode(mode_t mode) {
     return text;
 }
 
-std::string systemError(const std::string& what, int error) {
-    return what + ": " + std::strerror(error);
-}
-
 // Empty when the directory open at `fd` is fit for lock files, else the reason.
 std::string checkDirectory(int fd, const std::string& path, uid_t uid, mode_t forbiddenBits) {
     struct stat st {};
@@ -82,6 +78,10 @@ LockDirectory LockDirectory::open(const LockPlaces& places) {
     result.m_fd = std::move(fd);
     result.m_path = path;
     return result;
+}
+
+std::string systemError(const std::string& what, int error) {
+    return what + ": " + std::strerror(error);
 }
 
 } // namespace brovix::win

@@ -46,4 +46,7 @@ private:
 /// The fallback directory's path for `places`.
 std::string fallbackLockDirectory(const LockPlaces& places);
 
+/// "`what`: <the system's text for `error`>", for the lock's messages.
+std::string systemError(const std::string& what, int error);
+
 } // namespace brovix::win

@@ -17,10 +17,6 @@ namespace {
 constexpr std::size_t kMaxNameBytes = 200;
 constexpr std::string_view kHolderTag = "brovix-mutex holder pid=";
 
-std::string systemError(const std::string& what, int error) {
-    return what + ": " + std::strerror(error);
-}
-
 bool isPlainNameByte(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-';
