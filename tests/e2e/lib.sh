@@ -3,7 +3,8 @@
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_setup "$1"          # $1: the build directory
 #
-# Each test gets a private X display with openbox, a private D-Bus session with
+# Each test gets a private X display with openbox (or the window manager
+# XSESSION_WM names), a private D-Bus session with
 # the accessibility bus, and its own HOME, WINEPREFIX, XDG_RUNTIME_DIR and ODBC
 # configuration. Every process started from the test is ended when it exits.
 # Exit codes: 0 pass, 1 fail, 77 skipped (CTest's SKIP_RETURN_CODE).
