@@ -10,7 +10,7 @@ set(_data_dir ${CMAKE_INSTALL_DATADIR}/brovix)
 install(TARGETS brovix brovix-catalog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program looks for the reader at BROVIX_READER_RELATIVE_DIR from its own
 # folder, which is this folder as seen from the programs' folder.
-install(TARGETS brovix-mdb-reader RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/brovix)
+install(TARGETS brovix-mdb-reader brovix-odbc-reader RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/brovix)
 
 # The demo catalog and its photos (target demo-catalog), for a user's first run.
 install(FILES ${BROVIX_DEMO_CATALOG} DESTINATION ${_data_dir})

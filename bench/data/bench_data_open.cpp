@@ -113,9 +113,9 @@ int main() {
     setenv("ODBCSYSINI", (root / "etc").c_str(), 1);
     fs::create_directories(root / "etc");
     fs::create_directories(root / "home/.wine/drive_c/Program Files/Kelvaro");
-    std::ofstream(root / "etc/libdriver.so") << "";
+    std::ofstream(root / "etc/libmdbodbc.so") << "";
     std::ofstream(root / "etc/odbcinst.ini")
-        << "[Bench Driver]\nDriver=" << (root / "etc/libdriver.so").string() << "\n";
+        << "[Bench Driver]\nDriver=" << (root / "etc/libmdbodbc.so").string() << "\n";
     std::ofstream(root / "etc/odbc.ini") << "[MS Access Database]\nDriver=Bench Driver\n";
     const fs::path file = root / "home/.wine/drive_c/Program Files/Kelvaro/tesk.mdb";
 

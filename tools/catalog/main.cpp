@@ -5,6 +5,7 @@
 #include "catalog/jet4_writer.h"
 #include "catalog/setup_install.h"
 #include "catalog/setup_status.h"
+#include "catalog/sql_script.h"
 #include "catalog/values.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 constexpr std::string_view kUsage =
     R"(Usage: brovix-catalog build [--password PASSWORD] [--force] OUT.mdb FOLDER
        brovix-catalog install [--force] CATALOG.mdb
+       brovix-catalog sql [--dialect postgresql|sqlite] FOLDER
        brovix-catalog status
 
 build    Writes the catalog file OUT.mdb (Access 2000-2003 format) from the CSV
@@ -39,15 +41,24 @@ install  Sets Brovix up for the current user: copies CATALOG.mdb to where
          An existing catalog or data source is kept unless --force is given;
          the system-wide odbc.ini is never changed.
 
-status   Shows where Brovix looks for its catalog, whether the file is there
-         and opens with Brovix's password, the data source and its driver,
-         and the rows of each of Brovix's tables. Exits with 0 only when
+sql      Prints the SQL that creates the tables of the CSV files in FOLDER
+         (read as build reads them) in a database server and loads their
+         rows, in one transaction: for PostgreSQL (the default) a script for
+         psql, for SQLite one for sqlite3. Brovix reads such a database when
+         its data source "MS Access Database" names the server's ODBC driver:
+           brovix-catalog sql FOLDER | psql -v ON_ERROR_STOP=1 catalogdb
+
+status   Shows where Brovix looks for its catalog: the data source and its
+         driver, and for the MDBTools driver whether the file is there and
+         opens with Brovix's password; then reads each of Brovix's tables
+         through that driver and shows its rows. Exits with 0 only when
          Brovix can open every table.
 
 Options:
   --password PASSWORD  (build) store a database password (at most 20 characters)
   --force              (build) replace OUT.mdb if it exists;
                        (install) replace the catalog and the user's data source
+  --dialect DIALECT    (sql) postgresql (the default) or sqlite
   -h, --help           show this help
 
 Exit status: 0 success, 1 failure, 2 wrong usage.
@@ -132,6 +143,43 @@ int install(const std::vector<std::string_view>& args) {
     return 1;
 }
 
+int sql(const std::vector<std::string_view>& args) {
+    auto dialect = brovix::catalog::SqlDialect::PostgreSql;
+    std::vector<std::string_view> operands;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--dialect" || arg.starts_with("--dialect=")) {
+            if (arg == "--dialect" && i + 1 == args.size())
+                return usageError("--dialect needs a value");
+            const std::string_view name = arg == "--dialect" ? args[++i] : arg.substr(10);
+            const auto chosen = brovix::catalog::sqlDialectFromName(name);
+            if (!chosen)
+                return usageError("unknown dialect '" + std::string(name) + "': use postgresql or sqlite");
+            dialect = *chosen;
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            return usageError("unknown option '" + std::string(arg) + "'");
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (operands.size() != 1)
+        return usageError("sql needs exactly one folder of CSV files");
+    try {
+        // Read everything first: a faulty file prints nothing half-done.
+        const auto tables = brovix::catalog::readCsvFolder(std::filesystem::path(operands[0]));
+        brovix::catalog::writeSqlScript(std::cout, tables, dialect);
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "brovix-catalog: the SQL could not be written to the standard output\n";
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "brovix-catalog: " << e.what() << "\n";
+    }
+    return 1;
+}
+
 int status(const std::vector<std::string_view>& args) {
     if (!args.empty())
         return usageError(args[0].starts_with("-") ? "unknown option '" + std::string(args[0]) + "'"
@@ -156,6 +204,8 @@ int main(int argc, char** argv) {
         return build({args.begin() + 1, args.end()});
     if (args[0] == "install")
         return install({args.begin() + 1, args.end()});
+    if (args[0] == "sql")
+        return sql({args.begin() + 1, args.end()});
     if (args[0] == "status")
         return status({args.begin() + 1, args.end()});
     return usageError("unknown command '" + std::string(args[0]) + "'");

@@ -29,4 +29,13 @@ std::vector<std::string> programTables() {
     return tables;
 }
 
+std::vector<std::string> programCommandTexts() {
+    std::vector<std::string> texts;
+    for (const auto text : contract::kDepartmentCommandTexts)
+        texts.emplace_back(text);
+    for (const auto text : contract::kBrandCommandTexts)
+        texts.emplace_back(text);
+    return texts;
+}
+
 } // namespace brovix::catalog

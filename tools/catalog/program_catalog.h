@@ -24,4 +24,7 @@ struct ProgramCatalog {
 /// twelve department pages, then the five brand windows.
 std::vector<std::string> programTables();
 
+/// The command texts that read them, in the same order.
+std::vector<std::string> programCommandTexts();
+
 } // namespace brovix::catalog

@@ -92,6 +92,7 @@ void describeDataSource(const ProgramCatalog& program, std::vector<std::string>&
 /// Reads every table as the program does; returns how many could be read.
 std::size_t describeTables(const ProgramCatalog& program, std::vector<std::string>& lines) {
     const std::vector<std::string> tables = programTables();
+    const std::vector<std::string> commands = programCommandTexts();
     std::vector<std::pair<std::string, std::string>> results; // table, line or error
     std::map<std::string, std::size_t> errors;
     std::size_t readable = 0;
@@ -99,10 +100,11 @@ std::size_t describeTables(const ProgramCatalog& program, std::vector<std::strin
     try {
         const data::OdbcInstLibrary odbcinst;
         const data::ReaderClient reader(data::ReaderClient::defaultProgram());
-        for (const auto& table : tables) {
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            const std::string& table = tables[i];
             try {
                 const data::TableData data =
-                    data::readCatalogTable(odbcinst, reader, {program.connectionString, table, 0});
+                    data::readCatalogTable(odbcinst, reader, {program.connectionString, {}, 0, commands[i]});
                 const std::size_t n = data.rows.rowCount();
                 results.emplace_back(table, count(n, "row", "rows"));
                 rows += n;
@@ -140,8 +142,22 @@ CatalogStatus catalogStatus() {
         status.lines.push_back("Catalog: cannot tell where Brovix looks: " + std::string(e.what()));
         return status;
     }
-    describeFile(program, status.lines);
+    // The data source's driver decides whether the catalog file plays a part.
+    std::string driver;
+    bool fileDriver = true;
+    try {
+        const data::OdbcInstLibrary odbcinst;
+        driver = odbcinst.profileString(program.dataSource, "Driver", "odbc.ini");
+        fileDriver = driver.empty() || data::isCatalogFileDriver(odbcinst, driver);
+    } catch (const std::exception&) {
+        // The data source's lines below say what is wrong.
+    }
+    if (fileDriver)
+        describeFile(program, status.lines);
     describeDataSource(program, status.lines);
+    if (!fileDriver)
+        status.lines.push_back("Catalog: read through the ODBC driver " + text::quoted(driver) +
+                               " with the data source's settings; the catalog file is not used");
     const std::size_t readable = describeTables(program, status.lines);
     status.ok = readable == programTables().size();
     status.lines.push_back(status.ok ? "Result: Brovix can open the catalog"

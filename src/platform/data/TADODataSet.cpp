@@ -2,7 +2,6 @@
 
 #include "common/text.h"
 #include "platform/data/TDataSource.h"
-#include "platform/data/command_text.h"
 #include "platform/data/data_error.h"
 #include "platform/data/message_text.h"
 #include "platform/data/open_catalog.h"
@@ -30,15 +29,17 @@ TADODataSet::~TADODataSet() {
 }
 
 void TADODataSet::open() {
-    std::string table;
+    CatalogRequest request{m_connectionString, {}, m_maxRecords, {}};
     switch (m_commandType) {
     case TCommandType::cmdText:
     case TCommandType::cmdUnknown:
-        table = tableOfSelectAll(m_commandText);
+        // The data source's driver decides whether the text runs as it is
+        // or names a table of the catalog file.
+        request.commandText = m_commandText;
         break;
     case TCommandType::cmdTable:
     case TCommandType::cmdTableDirect:
-        table = m_commandText;
+        request.table = m_commandText;
         break;
     default:
         throw DataError("Only SQL commands and table names can be executed");
@@ -46,7 +47,7 @@ void TADODataSet::open() {
     if (!m_parameters.empty())
         throw DataError("The command takes no parameters, but " + std::to_string(m_parameters.size()) +
                         " were given");
-    m_table = readCatalogTable(*m_odbcinst, m_reader, {m_connectionString, table, m_maxRecords});
+    m_table = readCatalogTable(*m_odbcinst, m_reader, request);
 }
 
 bool TADODataSet::Open() {

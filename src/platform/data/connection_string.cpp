@@ -163,8 +163,10 @@ OdbcConnection parseAdoConnectionString(std::string_view text) {
     if (!text::equalsIgnoreCase(*provider, "MSDASQL.1") && !text::equalsIgnoreCase(*provider, "MSDASQL"))
         throw DataError("Provider cannot be found. It may not be properly installed: '" + *provider + "'");
     OdbcConnection connection;
-    if (const auto extended = ole.find("Extended Properties"))
+    if (const auto extended = ole.find("Extended Properties")) {
+        connection.text = *extended;
         connection.attributes = parseOdbcConnectionString(*extended);
+    }
     return connection;
 }
 

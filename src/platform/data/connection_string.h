@@ -40,6 +40,7 @@ ConnectionAttributes parseOdbcConnectionString(std::string_view text);
 
 /// The parts of the ODBC connection a data set needs.
 struct OdbcConnection {
+    std::string text;                ///< the ODBC string itself, as the connection string holds it
     ConnectionAttributes attributes; ///< the ODBC string's keys (DSN, DBQ, UID, PWD, ...)
 };
 

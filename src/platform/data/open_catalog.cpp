@@ -1,34 +1,82 @@
 #include "platform/data/open_catalog.h"
 
 #include "common/text.h"
+#include "platform/data/command_text.h"
 #include "platform/data/connection_string.h"
 #include "platform/data/data_error.h"
 #include "platform/data/jet_header.h"
 #include "platform/data/odbc_config.h"
 #include "platform/data/wine_path.h"
 
+#include <filesystem>
+
 namespace brovix::data {
 namespace {
 
-/// The ODBC keys in force: the data source's own settings, overridden by
-/// the connection string's keys.
-ConnectionAttributes effectiveAttributes(const OdbcInstLibrary& odbcinst, const ConnectionAttributes& given) {
+/// The ODBC keys in force and the driver that reads them.
+struct ResolvedConnection {
+    ConnectionAttributes attributes; ///< the data source's own settings, overridden by the string's keys
+    std::string driver;              ///< the data source's or the string's Driver value
+};
+
+ResolvedConnection resolveConnection(const OdbcInstLibrary& odbcinst, const ConnectionAttributes& given) {
     const std::optional<std::string> dsn = given.find("DSN");
     const std::optional<std::string> driver = given.find("DRIVER");
-    ConnectionAttributes merged;
+    ResolvedConnection resolved;
     if (dsn && !dsn->empty()) {
         const DataSourceSettings settings = lookupDataSource(odbcinst, *dsn);
         for (const auto& [key, value] : given.entries())
-            merged.set(key, value, true);
+            resolved.attributes.set(key, value, true);
         for (const auto& [key, value] : settings.attributes.entries())
-            merged.set(key, value, false);
-        return merged;
+            resolved.attributes.set(key, value, false);
+        resolved.driver = settings.driver;
+        return resolved;
     }
     if (driver && !driver->empty()) {
         checkDriverInstalled(odbcinst, *driver);
-        return given;
+        resolved.attributes = given;
+        resolved.driver = *driver;
+        return resolved;
     }
     throw DataError("[unixODBC][Driver Manager]Data source name not found and no default driver specified");
+}
+
+bool isCatalogFileLibrary(std::string_view library) {
+    return std::filesystem::path(library).filename().string().starts_with("libmdbodbc");
+}
+
+/// A driver's text with the password taken out, should a driver ever quote
+/// the connection string back.
+std::string withoutPassword(std::string message, const std::optional<std::string>& password) {
+    if (!password || password->empty())
+        return message;
+    for (std::size_t at = message.find(*password); at != std::string::npos;
+         at = message.find(*password, at + 3))
+        message.replace(at, password->size(), "***");
+    return message;
+}
+
+[[noreturn]] void throwQueryFailure(const ReaderFailure& failure, const ReaderClient& reader,
+                                    const std::string& driver, const std::string& command,
+                                    const std::optional<std::string>& password) {
+    const std::string where = "while running " + text::quoted(command, '\'') + " through the ODBC driver " +
+                              text::quoted(driver, '\'');
+    using Kind = ReaderFailure::Kind;
+    switch (failure.kind()) {
+    case Kind::Driver:
+        throw DataError(withoutPassword(failure.detail(), password));
+    case Kind::CannotStart:
+        throw DataError("The catalog reader " + text::quoted(reader.queryProgram().string(), '\'') +
+                        " could not be started: " + failure.detail());
+    case Kind::Crashed:
+        throw DataError("The catalog reader stopped with " + failure.detail() + " " + where);
+    case Kind::TimedOut:
+        throw DataError("The catalog reader stopped answering " + where);
+    default:
+        break;
+    }
+    throw DataError("The catalog reader failed " + where + " (" +
+                    withoutPassword(failure.detail(), password) + ")");
 }
 
 [[noreturn]] void throwFileProblem(const FileCheck& check, const std::string& shownPath) {
@@ -74,6 +122,7 @@ ConnectionAttributes effectiveAttributes(const OdbcInstLibrary& odbcinst, const 
     case Kind::TimedOut:
         throw DataError("The catalog reader stopped answering while reading " + where);
     case Kind::Failed:
+    case Kind::Driver:
         break;
     }
     throw DataError("The catalog reader failed while reading " + where + " (" + failure.detail() + ")");
@@ -81,10 +130,29 @@ ConnectionAttributes effectiveAttributes(const OdbcInstLibrary& odbcinst, const 
 
 } // namespace
 
+bool isCatalogFileDriver(const OdbcInstLibrary& odbcinst, std::string_view driver) {
+    if (text::equalsIgnoreCase(driver, "MDBTools") || isCatalogFileLibrary(driver))
+        return true;
+    const std::string library = odbcinst.profileString(driver, "Driver", "odbcinst.ini");
+    return !library.empty() && isCatalogFileLibrary(library);
+}
+
 TableData readCatalogTable(const OdbcInstLibrary& odbcinst, const ReaderClient& reader,
                            const CatalogRequest& request) {
     const OdbcConnection connection = parseAdoConnectionString(request.connectionString);
-    const ConnectionAttributes attributes = effectiveAttributes(odbcinst, connection.attributes);
+    const ResolvedConnection resolved = resolveConnection(odbcinst, connection.attributes);
+    const ConnectionAttributes& attributes = resolved.attributes;
+    if (!isCatalogFileDriver(odbcinst, resolved.driver)) {
+        const std::string command =
+            request.commandText.empty() ? "select * from " + request.table : request.commandText;
+        try {
+            return reader.readQuery(connection.text, command, request.maxRows);
+        } catch (const ReaderFailure& failure) {
+            throwQueryFailure(failure, reader, resolved.driver, command, attributes.find("PWD"));
+        }
+    }
+
+    const std::string table = request.table.empty() ? tableOfSelectAll(request.commandText) : request.table;
     const std::optional<std::string> dbq = attributes.find("DBQ");
     if (!dbq || dbq->empty())
         throw DataError("The connection names no database file (DBQ)");
@@ -95,9 +163,9 @@ TableData readCatalogTable(const OdbcInstLibrary& odbcinst, const ReaderClient& 
         throwFileProblem(check, *dbq);
 
     try {
-        return reader.readTable(file, request.table, request.maxRows);
+        return reader.readTable(file, table, request.maxRows);
     } catch (const ReaderFailure& failure) {
-        throwReaderFailure(failure, reader, request.table, *dbq);
+        throwReaderFailure(failure, reader, table, *dbq);
     }
 }
 

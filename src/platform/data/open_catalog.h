@@ -10,17 +10,27 @@ namespace brovix::data {
 
 class OdbcInstLibrary;
 
-/// What opening one data set asks for.
+/// What opening one data set asks for: a table, or a command text.
 struct CatalogRequest {
     std::string_view connectionString; ///< OLE DB connection string
-    std::string table;                 ///< table to read
+    std::string table;                 ///< table to read; empty: the one commandText reads
     std::uint64_t maxRows = 0;         ///< 0: every row
+    std::string commandText;           ///< the data set's SQL text, when it has one
 };
 
-/// Connects as the connection string says and reads the table: provider,
-/// ODBC data source and driver, DBQ mapped to a Linux file, the file and its
-/// password checked, the rows read by the reader process. Throws DataError
-/// with the message the user sees; the password never appears in it.
+/// Whether `driver` (a data source's or a connection string's Driver value)
+/// is the MDBTools driver: its name, the path of its library, or an
+/// installed driver whose library it is. That driver's catalogs are read
+/// from the file at DBQ by the catalog file's reader.
+bool isCatalogFileDriver(const OdbcInstLibrary& odbcinst, std::string_view driver);
+
+/// Connects as the connection string says and reads the table. The data
+/// source's driver decides how: for the MDBTools driver, DBQ mapped to a
+/// Linux file, the file and its password checked, the rows read by the
+/// catalog file's reader; for any other driver, the command run through
+/// unixODBC by the ODBC reader with the connection string's ODBC part as it
+/// stands. Throws DataError with the message the user sees; the password
+/// never appears in it.
 TableData readCatalogTable(const OdbcInstLibrary& odbcinst, const ReaderClient& reader,
                            const CatalogRequest& request);
 

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace brovix::data {
 
 namespace fs = std::filesystem;
@@ -207,7 +209,8 @@ void receiveRows(ReplyReader& in, std::uint32_t length, TableData& table,
 } // namespace
 
 ReaderClient::ReaderClient(fs::path program, std::chrono::milliseconds idleTimeout)
-    : m_program(std::move(program)), m_idleTimeout(idleTimeout) {}
+    : m_program(std::move(program)), m_queryProgram(m_program.parent_path() / "brovix-odbc-reader"),
+      m_idleTimeout(idleTimeout) {}
 
 fs::path ReaderClient::defaultProgram() {
     std::error_code ec;
@@ -217,6 +220,26 @@ fs::path ReaderClient::defaultProgram() {
 
 TableData ReaderClient::readTable(const fs::path& file, const std::string& table,
                                   std::uint64_t maxRows) const {
+    std::string request;
+    wire::putU32(request, wire::kRequestMagic);
+    wire::putString(request, file.string());
+    wire::putString(request, table);
+    wire::putU64(request, maxRows);
+    return exchange(m_program, request, false);
+}
+
+TableData ReaderClient::readQuery(const std::string& connection, const std::string& command,
+                                  std::uint64_t maxRows) const {
+    std::string request;
+    wire::putU32(request, wire::kQueryRequestMagic);
+    wire::putString(request, connection);
+    wire::putString(request, command);
+    wire::putU64(request, maxRows);
+    return exchange(m_queryProgram, request, true);
+}
+
+TableData ReaderClient::exchange(const fs::path& program, const std::string& request,
+                                 bool inheritEnvironment) const {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         throw ReaderFailure(Kind::CannotStart, std::strerror(errno));
@@ -226,21 +249,17 @@ TableData ReaderClient::readTable(const fs::path& file, const std::string& table
     pid_t pid = -1;
     {
         SpawnSetup setup(theirs.get());
-        char* argv[] = {const_cast<char*>("brovix-mdb-reader"), nullptr};
-        char* envp[] = {nullptr};
-        const int rc =
-            ::posix_spawn(&pid, m_program.c_str(), setup.actions(), setup.attributes(), argv, envp);
+        std::string name = program.filename().string();
+        char* argv[] = {name.data(), nullptr};
+        char* none[] = {nullptr};
+        const int rc = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv,
+                                     inheritEnvironment ? environ : none);
         if (rc != 0)
             throw ReaderFailure(Kind::CannotStart, std::strerror(rc));
     }
     Child child(pid);
     theirs.reset();
 
-    std::string request;
-    wire::putU32(request, wire::kRequestMagic);
-    wire::putString(request, file.string());
-    wire::putString(request, table);
-    wire::putU64(request, maxRows);
     // MSG_NOSIGNAL: a reader that died early must not take this process along.
     std::string_view pending(request);
     while (!pending.empty()) {
@@ -285,6 +304,8 @@ TableData ReaderClient::readTable(const fs::path& file, const std::string& table
                 throw ReaderFailure(Kind::CannotOpen, detail);
             case wire::ReaderError::Damaged:
                 throw ReaderFailure(Kind::Damaged, detail);
+            case wire::ReaderError::Driver:
+                throw ReaderFailure(Kind::Driver, detail);
             default:
                 throw ReaderFailure(Kind::Failed, detail);
             }

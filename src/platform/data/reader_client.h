@@ -34,6 +34,7 @@ public:
         Crashed,     ///< the reader ended by a signal (detail: signal name)
         Failed,      ///< the reader ended without a complete reply
         TimedOut,    ///< the reader sent nothing for too long
+        Driver,      ///< the ODBC driver refused (detail: its diagnostic text)
     };
     ReaderFailure(Kind kind, std::string detail)
         : std::runtime_error(detail), m_kind(kind), m_detail(std::move(detail)) {}
@@ -45,9 +46,12 @@ private:
     std::string m_detail;
 };
 
-/// Runs the reader process for one table and collects its reply. The call is
-/// synchronous; the reader gets the file and table over a socket (never on its
-/// command line) and runs with an empty environment and its output discarded.
+/// Runs a reader process for one table and collects its reply. The call is
+/// synchronous; the reader gets its request over a socket (never on its
+/// command line) and runs with its output discarded. The catalog file's
+/// reader runs with an empty environment; the ODBC reader with this
+/// process's, which is where the driver manager and drivers find their
+/// settings.
 class ReaderClient {
 public:
     /// `program`: the reader executable; `idleTimeout`: how long the reader may
@@ -61,14 +65,27 @@ public:
     static std::filesystem::path defaultProgram();
 
     [[nodiscard]] const std::filesystem::path& program() const { return m_program; }
+    /// The ODBC reader: brovix-odbc-reader beside the catalog file's reader.
+    [[nodiscard]] const std::filesystem::path& queryProgram() const { return m_queryProgram; }
 
     /// Reads `table` of `file` (at most `maxRows` rows, 0 for all). Throws
     /// ReaderFailure.
     [[nodiscard]] TableData readTable(const std::filesystem::path& file, const std::string& table,
                                       std::uint64_t maxRows = 0) const;
 
+    /// Runs `command` through unixODBC with the ODBC connection string
+    /// `connection`, handed to the driver as it is (at most `maxRows` rows, 0
+    /// for all). Throws ReaderFailure; a refusal of the driver is
+    /// Kind::Driver with the driver's own text.
+    [[nodiscard]] TableData readQuery(const std::string& connection, const std::string& command,
+                                      std::uint64_t maxRows = 0) const;
+
 private:
+    [[nodiscard]] TableData exchange(const std::filesystem::path& program, const std::string& request,
+                                     bool inheritEnvironment) const;
+
     std::filesystem::path m_program;
+    std::filesystem::path m_queryProgram;
     std::chrono::milliseconds m_idleTimeout;
 };
 

@@ -45,4 +45,31 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+bool readRequest(int fd, std::string& request) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        request.append(buffer, static_cast<std::size_t>(n));
+        if (request.size() > (1u << 20))
+            return false;
+    }
+}
+
+bool takeString(std::string_view& in, std::string& out) {
+    if (in.size() < 4)
+        return false;
+    const std::uint32_t n = getU32(reinterpret_cast<const unsigned char*>(in.data()));
+    if (in.size() - 4 < n)
+        return false;
+    out.assign(in.substr(4, n));
+    in.remove_prefix(4 + n);
+    return true;
+}
+
 } // namespace brovix::data::wire

@@ -8,7 +8,9 @@
 // (file descriptor 3 of the reader). Integers are little-endian.
 //
 // Request, data set to reader: the magic, then the file path, the table name
-// (each a u32 length and bytes) and a u64 row limit (0: every row).
+// (each a u32 length and bytes) and a u64 row limit (0: every row). The
+// ODBC reader takes its own magic, the ODBC connection string, the command
+// text and the row limit, in the same way.
 //
 // Reply, reader to data set: frames of a u8 tag, a u32 payload length and
 // the payload:
@@ -20,7 +22,8 @@
 // A reply that stops before 'D' or 'E' means the reader failed.
 namespace brovix::data::wire {
 
-inline constexpr std::uint32_t kRequestMagic = 0x31585242; // "BRX1"
+inline constexpr std::uint32_t kRequestMagic = 0x31585242;      // "BRX1"
+inline constexpr std::uint32_t kQueryRequestMagic = 0x32585242; // "BRX2"
 inline constexpr int kSocketFd = 3;
 
 inline constexpr char kColumns = 'H';
@@ -29,8 +32,17 @@ inline constexpr char kError = 'E';
 inline constexpr char kDone = 'D';
 
 /// Column type codes as libmdb numbers them; only Currency changes the way a
-/// value is shown.
+/// value is shown. The ODBC reader describes its columns with the same codes.
+inline constexpr std::uint8_t kTypeBoolean = 0x01;
+inline constexpr std::uint8_t kTypeLong = 0x04;
 inline constexpr std::uint8_t kTypeCurrency = 0x05;
+inline constexpr std::uint8_t kTypeSingle = 0x06;
+inline constexpr std::uint8_t kTypeDouble = 0x07;
+inline constexpr std::uint8_t kTypeDateTime = 0x08;
+inline constexpr std::uint8_t kTypeBinary = 0x09;
+inline constexpr std::uint8_t kTypeText = 0x0A;
+inline constexpr std::uint8_t kTypeMemo = 0x0C;
+inline constexpr std::uint8_t kTypeNumeric = 0x10;
 
 /// Longest frame the data set accepts: a defence against a damaged reply.
 inline constexpr std::uint32_t kMaxFrame = 1u << 30;
@@ -40,6 +52,7 @@ enum class ReaderError : std::uint8_t {
     CannotOpen = 2, ///< libmdb rejected the file
     NoTable = 3,    ///< no such table
     Damaged = 4,    ///< the table's definition or rows cannot be read
+    Driver = 5,     ///< the ODBC driver refused: detail is its diagnostic text
 };
 
 void putU8(std::string& out, std::uint8_t v);
@@ -53,5 +66,13 @@ std::uint64_t getU64(const unsigned char* p);
 
 /// Writes all of `data` to `fd`, retrying after interruptions; false on error.
 bool writeAll(int fd, std::string_view data);
+
+/// A reader's side: the whole request, up to the data set's shutting its
+/// side (at most 1 MiB); false on error.
+bool readRequest(int fd, std::string& request);
+
+/// Takes one length-prefixed string off the front of `in`; false when
+/// `in` is too short.
+bool takeString(std::string_view& in, std::string& out);
 
 } // namespace brovix::data::wire

@@ -109,6 +109,16 @@ CivilDate civilFromDays(std::int64_t z) {
     return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
+/// A proleptic Gregorian date to days since 1970-01-01.
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
 } // namespace
 
 std::string formatDateTime(double days) {
@@ -136,6 +146,50 @@ std::string formatDateTime(double days) {
                       static_cast<unsigned>(seconds % 60));
     }
     return buffer;
+}
+
+std::string formatCalendarDateTime(std::int64_t year, unsigned month, unsigned day, unsigned hour,
+                                   unsigned minute, unsigned second, std::uint32_t nanoseconds) {
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return {};
+    std::int64_t days = daysFromCivil(year, month, day) + 25569;
+    std::int64_t seconds = hour * 3600 + minute * 60 + second + (nanoseconds >= 500000000u ? 1 : 0);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        days += 1;
+    }
+    // The stored form: the time of day runs forward from the day's start on
+    // both sides of day 0, so before it the fraction is subtracted.
+    const double fraction = static_cast<double>(seconds) / 86400.0;
+    const auto whole = static_cast<double>(days);
+    return formatDateTime(days < 0 ? whole - fraction : whole + fraction);
+}
+
+std::string currencyPlainFromDecimal(std::string_view decimal) {
+    std::string_view s = decimal;
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative || (!s.empty() && s.front() == '+'))
+        s.remove_prefix(1);
+    const std::size_t dot = s.find('.');
+    const std::string_view whole = s.substr(0, dot);
+    std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
+    while (fraction.size() > 4 && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    if ((whole.empty() && fraction.empty()) || whole.size() > 15 || fraction.size() > 4)
+        return std::string(decimal);
+    std::int64_t units = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9')
+            return std::string(decimal);
+        units = units * 10 + (c - '0');
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = i < fraction.size() ? fraction[i] : '0';
+        if (c < '0' || c > '9')
+            return std::string(decimal);
+        units = units * 10 + (c - '0');
+    }
+    return formatCurrencyPlain(negative ? -units : units);
 }
 
 } // namespace brovix::data

@@ -38,4 +38,15 @@ std::string_view formatBoolean(bool value);
 /// 100..9999 or not finite is shown as its number.
 std::string formatDateTime(double days);
 
+/// A calendar date and time of day (proleptic Gregorian) in the form of
+/// formatDateTime(), rounded to the nearest second: databases that keep
+/// dates as fields show them as the catalog file shows the same moment.
+std::string formatCalendarDateTime(std::int64_t year, unsigned month, unsigned day, unsigned hour,
+                                   unsigned minute, unsigned second, std::uint32_t nanoseconds);
+
+/// Plain form of an exact decimal text that holds at most four decimals, as
+/// formatCurrencyPlain() gives it ("19.9900" -> "19.99"); any other text
+/// (more decimals, exponents, too large) comes back unchanged.
+std::string currencyPlainFromDecimal(std::string_view decimal);
+
 } // namespace brovix::data

@@ -38,8 +38,8 @@ CatalogFixture::CatalogFixture() {
     setenv("ODBCSYSINI", (root() / "etc").c_str(), 1);
     fs::create_directories(winePrefix() / "drive_c");
     writeOdbcInstIni("[Brovix Access Driver]\nDescription=test driver\nDriver=" +
-                     (root() / "etc" / "libdriver.so").string() + "\n");
-    writeText(root() / "etc" / "libdriver.so", "");
+                     (root() / "etc" / "libmdbodbc.so").string() + "\n");
+    writeText(root() / "etc" / "libmdbodbc.so", "");
     writeOdbcIni("[MS Access Database]\nDriver=Brovix Access Driver\nDBQ=C:\\elsewhere.mdb\n");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/contract.h"
 #include "catalog/catalog_types.h"
+#include "common/contract.h"
 #include "platform/data/error_reporter.h"
 
 #include <QTemporaryDir>
@@ -17,7 +17,8 @@ inline constexpr const char* kCatalogPassword = "dumelo58";
 
 /// A private home for one test: HOME, WINEPREFIX (HOME/.wine), ODBCINI and
 /// ODBCSYSINI all point into a temporary folder, with the data source
-/// "MS Access Database" registered on an installed driver.
+/// "MS Access Database" registered on a driver whose library is the MDBTools
+/// driver's (an empty stand-in), so that the catalog file is read.
 class CatalogFixture {
 public:
     CatalogFixture();

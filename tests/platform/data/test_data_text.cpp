@@ -1,11 +1,11 @@
 // Pure text rules of the data layer: connection strings, command texts,
 // error-box texts, value forms, stored text decoding.
+#include "common/text.h"
 #include "platform/data/command_text.h"
 #include "platform/data/connection_string.h"
 #include "platform/data/data_error.h"
 #include "platform/data/message_text.h"
 #include "platform/data/text_decode.h"
-#include "common/text.h"
 #include "platform/data/value_format.h"
 #include "platform/dialogs/error_text.h"
 

@@ -2,46 +2,14 @@
 // streams its rows back over file descriptor 3 (see reader_protocol.h). It
 // runs as a process of its own so that a damaged file that crashes the
 // parser costs one data set, not the program.
-#include "platform/data/reader_protocol.h"
 #include "platform/data/reader/table_reader.h"
+#include "platform/data/reader_protocol.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
-
-namespace {
-
-/// The whole request: the data set writes it and then shuts its side.
-bool readRequest(int fd, std::string& request) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        request.append(buffer, static_cast<std::size_t>(n));
-        if (request.size() > (1u << 20))
-            return false;
-    }
-}
-
-bool takeString(std::string_view& in, std::string& out) {
-    if (in.size() < 4)
-        return false;
-    const std::uint32_t n = brovix::data::wire::getU32(reinterpret_cast<const unsigned char*>(in.data()));
-    if (in.size() - 4 < n)
-        return false;
-    out.assign(in.substr(4, n));
-    in.remove_prefix(4 + n);
-    return true;
-}
-
-} // namespace
 
 int main() {
     namespace wire = brovix::data::wire;
@@ -56,14 +24,14 @@ int main() {
     std::string request;
     std::string path;
     std::string table;
-    if (!readRequest(fd, request))
+    if (!wire::readRequest(fd, request))
         return 2;
     std::string_view in(request);
     if (in.size() < 4 ||
         wire::getU32(reinterpret_cast<const unsigned char*>(in.data())) != wire::kRequestMagic)
         return 2;
     in.remove_prefix(4);
-    if (!takeString(in, path) || !takeString(in, table) || in.size() != 8)
+    if (!wire::takeString(in, path) || !wire::takeString(in, table) || in.size() != 8)
         return 2;
     const std::uint64_t maxRows = wire::getU64(reinterpret_cast<const unsigned char*>(in.data()));
     const bool sent = brovix::data::reader::sendTable(fd, path, table, maxRows);

@@ -1,0 +1,555 @@
+#include "platform/data/odbc_reader/query_reader.h"
+
+#include "common/text.h"
+#include "platform/data/reader_protocol.h"
+#include "platform/data/value_format.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+#include <string_view>
+#include <vector>
+
+namespace brovix::data::odbcreader {
+namespace {
+
+/// Rows are sent once this much text has gathered, as the file reader does.
+constexpr std::size_t kBatchBytes = 1 << 20;
+/// Room for one block of fetched rows, and the most rows in one block.
+constexpr std::size_t kBlockBytes = 4 << 20;
+constexpr std::size_t kMaxBlockRows = 1024;
+/// Characters bound for a text value; longer values are read on their own.
+constexpr std::size_t kBoundTextChars = 4096;
+/// Bytes bound for a number sent as text (decimals, money, flags).
+constexpr std::size_t kBoundNumberBytes = 72;
+
+using WideString = std::basic_string<SQLWCHAR>;
+
+void appendWide(const SQLWCHAR* p, std::size_t n, std::string& out) {
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t cp = p[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        text::appendUtf8(cp, out);
+    }
+}
+
+std::optional<WideString> wide(std::string_view utf8) {
+    const auto units = text::utf8ToUtf16(utf8);
+    if (!units)
+        return std::nullopt;
+    return WideString(units->begin(), units->end());
+}
+
+/// An ODBC handle, freed with its owner.
+class Handle {
+public:
+    Handle(SQLSMALLINT type, SQLHANDLE parent) : m_type(type) {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &m_handle)))
+            m_handle = SQL_NULL_HANDLE;
+    }
+    ~Handle() {
+        if (m_handle != SQL_NULL_HANDLE) {
+            if (m_connected)
+                SQLDisconnect(m_handle);
+            SQLFreeHandle(m_type, m_handle);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    [[nodiscard]] SQLHANDLE get() const { return m_handle; }
+    [[nodiscard]] SQLSMALLINT type() const { return m_type; }
+    [[nodiscard]] explicit operator bool() const { return m_handle != SQL_NULL_HANDLE; }
+    void setConnected() { m_connected = true; }
+
+private:
+    SQLSMALLINT m_type;
+    SQLHANDLE m_handle = SQL_NULL_HANDLE;
+    bool m_connected = false;
+};
+
+/// The driver's diagnostic records, as the driver manager hands them on,
+/// one a line.
+std::string diagnostics(const Handle& handle) {
+    std::string text;
+    for (SQLSMALLINT record = 1; record <= 8; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        std::vector<SQLWCHAR> message(4096);
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc =
+            SQLGetDiagRecW(handle.type(), handle.get(), record, state, &native, message.data(),
+                           static_cast<SQLSMALLINT>(message.size()), &length);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        std::string one;
+        appendWide(message.data(),
+                   std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)),
+                                         message.size() - 1),
+                   one);
+        one = std::string(text::trimmed(one, " \t\r\n"));
+        if (one.empty())
+            continue;
+        if (!text.empty())
+            text += '\n';
+        text += one;
+    }
+    return text;
+}
+
+bool sendError(int fd, wire::ReaderError code, std::string_view detail) {
+    std::string payload;
+    wire::putU8(payload, static_cast<std::uint8_t>(code));
+    payload += detail;
+    std::string frame(1, wire::kError);
+    wire::putU32(frame, static_cast<std::uint32_t>(payload.size()));
+    return wire::writeAll(fd, frame + payload);
+}
+
+bool sendDriverError(int fd, const Handle& handle, std::string_view what) {
+    std::string text = diagnostics(handle);
+    if (text.empty())
+        text = std::string(what) + " failed, and the ODBC driver gave no reason";
+    return sendError(fd, wire::ReaderError::Driver, text);
+}
+
+/// How a column's values are fetched and turned into text.
+enum class Form {
+    Text,
+    Integer,
+    Single,
+    Double,
+    Currency,
+    Decimal,
+    Boolean,
+    BooleanText,
+    Date,
+    Time,
+    Timestamp,
+    None
+};
+
+struct Column {
+    std::string name;
+    Form form = Form::Text;
+    std::uint8_t wireType = wire::kTypeText;
+    SQLSMALLINT cType = SQL_C_WCHAR;
+    std::size_t width = 0;  ///< bytes of one bound value
+    bool mayBeLong = false; ///< values may not fit the bound width
+    std::vector<unsigned char> values;
+    std::vector<SQLLEN> indicators;
+};
+
+bool typeNameIs(std::string_view typeName, std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view name) { return text::equalsIgnoreCase(typeName, name); });
+}
+
+/// Chooses the form from the SQL type, and for the types a driver reports as
+/// text (flags and money of some drivers) from the database's own type name.
+void classify(Column& column, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT scale,
+              std::string_view typeName) {
+    auto set = [&](Form form, std::uint8_t wireType, SQLSMALLINT cType, std::size_t width) {
+        column.form = form;
+        column.wireType = wireType;
+        column.cType = cType;
+        column.width = width;
+    };
+    auto text = [&](std::uint8_t wireType, bool longType) {
+        const bool fits = !longType && size > 0 && size <= kBoundTextChars;
+        set(Form::Text, wireType, SQL_C_WCHAR, ((fits ? size : kBoundTextChars) + 1) * sizeof(SQLWCHAR));
+        column.mayBeLong = !fits;
+    };
+    switch (sqlType) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        if (typeNameIs(typeName, {"bool", "boolean"}))
+            set(Form::BooleanText, wire::kTypeBoolean, SQL_C_CHAR, kBoundNumberBytes);
+        else if (typeNameIs(typeName, {"money", "smallmoney", "currency"}))
+            set(Form::Currency, wire::kTypeCurrency, SQL_C_CHAR, kBoundNumberBytes);
+        else
+            text(wire::kTypeText, false);
+        break;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+        text(wire::kTypeMemo, true);
+        break;
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        set(Form::Integer, wire::kTypeLong, SQL_C_SBIGINT, sizeof(SQLBIGINT));
+        break;
+    case SQL_REAL:
+        set(Form::Single, wire::kTypeSingle, SQL_C_FLOAT, sizeof(SQLREAL));
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        set(Form::Double, wire::kTypeDouble, SQL_C_DOUBLE, sizeof(SQLDOUBLE));
+        break;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+        if (scale >= 0 && scale <= 4)
+            set(Form::Currency, wire::kTypeCurrency, SQL_C_CHAR, kBoundNumberBytes);
+        else
+            set(Form::Decimal, wire::kTypeNumeric, SQL_C_CHAR,
+                std::max<std::size_t>(size + 4, kBoundNumberBytes));
+        column.mayBeLong = true;
+        break;
+    case SQL_BIT:
+        set(Form::Boolean, wire::kTypeBoolean, SQL_C_BIT, sizeof(unsigned char));
+        break;
+    case SQL_TYPE_DATE:
+    case SQL_DATE:
+        set(Form::Date, wire::kTypeDateTime, SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT));
+        break;
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
+        set(Form::Time, wire::kTypeDateTime, SQL_C_TYPE_TIME, sizeof(SQL_TIME_STRUCT));
+        break;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+        set(Form::Timestamp, wire::kTypeDateTime, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT));
+        break;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        // Binary values have no text form: they read as empty text, as in
+        // the catalog file.
+        set(Form::None, wire::kTypeBinary, 0, 0);
+        break;
+    default:
+        text(wire::kTypeText, false);
+        break;
+    }
+}
+
+std::string wideAttribute(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field) {
+    SQLWCHAR buffer[256] = {};
+    SQLSMALLINT bytes = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, column, field, buffer, sizeof buffer, &bytes, nullptr)))
+        return {};
+    std::string out;
+    appendWide(buffer,
+               std::min<std::size_t>(
+                   static_cast<std::size_t>(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR), 255),
+               out);
+    return out;
+}
+
+bool describe(SQLHSTMT stmt, SQLUSMALLINT number, Column& column) {
+    std::vector<SQLWCHAR> name(256);
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT sqlType = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT scale = 0;
+    SQLSMALLINT nullable = 0;
+    for (;;) {
+        if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, number, name.data(), static_cast<SQLSMALLINT>(name.size()),
+                                           &nameLength, &sqlType, &size, &scale, &nullable)))
+            return false;
+        if (static_cast<std::size_t>(nameLength) < name.size() || name.size() >= 32768)
+            break;
+        name.resize(name.size() * 4);
+    }
+    appendWide(name.data(),
+               std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(nameLength, 0)),
+                                     name.size() - 1),
+               column.name);
+    classify(column, sqlType, size, scale, wideAttribute(stmt, number, SQL_DESC_TYPE_NAME));
+    return true;
+}
+
+std::string_view flagText(std::string_view value) {
+    for (std::string_view yes : {"1", "t", "true", "y", "yes"})
+        if (text::equalsIgnoreCase(value, yes))
+            return formatBoolean(true);
+    for (std::string_view no : {"0", "f", "false", "n", "no"})
+        if (text::equalsIgnoreCase(value, no))
+            return formatBoolean(false);
+    return value;
+}
+
+/// Fetches the result in blocks of rows and writes them as reply frames.
+class BlockSender {
+public:
+    BlockSender(int fd, const Handle& stmt, std::vector<Column>& columns, std::size_t blockRows)
+        : m_fd(fd), m_stmt(stmt), m_columns(columns), m_blockRows(blockRows) {
+        m_values.reserve(kBatchBytes + kBatchBytes / 4);
+    }
+
+    /// Binds the columns; false when the driver refuses.
+    bool bind() {
+        SQLHSTMT stmt = m_stmt.get();
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0)) ||
+            !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE,
+                                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_blockRows)),
+                                          0)) ||
+            !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0)))
+            return false;
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            Column& column = m_columns[i];
+            if (column.form == Form::None)
+                continue;
+            column.values.assign(column.width * m_blockRows, 0);
+            column.indicators.assign(m_blockRows, SQL_NULL_DATA);
+            if (!SQL_SUCCEEDED(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(i + 1), column.cType,
+                                          column.values.data(), static_cast<SQLLEN>(column.width),
+                                          column.indicators.data())))
+                return false;
+        }
+        return true;
+    }
+
+    /// Sends every row (at most `maxRows` when not 0) and the closing frame.
+    /// Returns false when writing failed; a driver failure is sent as an error.
+    bool send(std::uint64_t maxRows) {
+        for (;;) {
+            if (maxRows != 0 && m_total >= maxRows)
+                break;
+            m_fetched = 0;
+            const SQLRETURN rc = SQLFetch(m_stmt.get());
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc))
+                return flush() && sendDriverError(m_fd, m_stmt, "Fetching the rows");
+            for (std::size_t row = 0; row < m_fetched && (maxRows == 0 || m_total < maxRows); ++row) {
+                for (std::size_t c = 0; c < m_columns.size(); ++c) {
+                    const std::size_t before = m_values.size();
+                    if (!appendValue(c, row))
+                        return flush() && sendDriverError(m_fd, m_stmt, "Reading a long value");
+                    wire::putU32(m_lengths, static_cast<std::uint32_t>(m_values.size() - before));
+                }
+                ++m_batchRows;
+                ++m_total;
+            }
+            if (m_values.size() >= kBatchBytes && !flush())
+                return false;
+        }
+        if (!flush())
+            return false;
+        std::string done(1, wire::kDone);
+        wire::putU32(done, 8);
+        wire::putU64(done, m_total);
+        return wire::writeAll(m_fd, done);
+    }
+
+private:
+    bool flush() {
+        if (m_batchRows == 0)
+            return true;
+        std::string head(1, wire::kRows);
+        wire::putU32(head, static_cast<std::uint32_t>(4 + m_lengths.size() + m_values.size()));
+        wire::putU32(head, m_batchRows);
+        head += m_lengths;
+        const bool ok = wire::writeAll(m_fd, head) && wire::writeAll(m_fd, m_values);
+        m_lengths.clear();
+        m_values.clear();
+        m_batchRows = 0;
+        return ok;
+    }
+
+    /// The value of one column of one fetched row, as text; false when a
+    /// long value could not be read.
+    bool appendValue(std::size_t c, std::size_t row) {
+        Column& column = m_columns[c];
+        if (column.form == Form::None)
+            return true;
+        const SQLLEN indicator = column.indicators[row];
+        if (indicator == SQL_NULL_DATA)
+            return true;
+        const unsigned char* value = column.values.data() + row * column.width;
+        const std::size_t terminator = column.cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 1;
+        const bool cut =
+            column.mayBeLong &&
+            (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) + terminator > column.width);
+        switch (column.form) {
+        case Form::Text:
+            if (cut)
+                return appendLong(c, row, m_values);
+            appendWide(reinterpret_cast<const SQLWCHAR*>(value),
+                       static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR), m_values);
+            return true;
+        case Form::Integer:
+            m_values += formatInteger(load<SQLBIGINT>(value));
+            return true;
+        case Form::Single:
+            m_values += formatSingle(load<SQLREAL>(value));
+            return true;
+        case Form::Double:
+            m_values += formatDouble(load<SQLDOUBLE>(value));
+            return true;
+        case Form::Boolean:
+            m_values += formatBoolean(value[0] != 0);
+            return true;
+        case Form::Date: {
+            const auto date = load<SQL_DATE_STRUCT>(value);
+            m_values += formatCalendarDateTime(date.year, date.month, date.day, 0, 0, 0, 0);
+            return true;
+        }
+        case Form::Time: {
+            const auto time = load<SQL_TIME_STRUCT>(value);
+            m_values += formatCalendarDateTime(1899, 12, 30, time.hour, time.minute, time.second, 0);
+            return true;
+        }
+        case Form::Timestamp: {
+            const auto stamp = load<SQL_TIMESTAMP_STRUCT>(value);
+            m_values += formatCalendarDateTime(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute,
+                                               stamp.second, stamp.fraction);
+            return true;
+        }
+        case Form::Currency:
+        case Form::Decimal:
+        case Form::BooleanText:
+        case Form::None:
+            break;
+        }
+        std::string number;
+        if (cut) {
+            if (!appendLong(c, row, number))
+                return false;
+        } else {
+            number.assign(reinterpret_cast<const char*>(value), static_cast<std::size_t>(indicator));
+        }
+        if (column.form == Form::Currency)
+            m_values += currencyPlainFromDecimal(number);
+        else if (column.form == Form::BooleanText)
+            m_values += flagText(number);
+        else
+            m_values += number;
+        return true;
+    }
+
+    /// A value longer than its bound room, read whole on its own: the row is
+    /// made the current one of the block first when the block has more.
+    bool appendLong(std::size_t c, std::size_t row, std::string& out) {
+        SQLHSTMT stmt = m_stmt.get();
+        if (m_blockRows > 1 && !SQL_SUCCEEDED(SQLSetPos(stmt, static_cast<SQLSETPOSIROW>(row + 1),
+                                                        SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+            return false;
+        const Column& column = m_columns[c];
+        const bool wideText = column.cType == SQL_C_WCHAR;
+        std::vector<unsigned char> buffer(64 * 1024);
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(stmt, static_cast<SQLUSMALLINT>(c + 1), column.cType,
+                                            buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+            if (rc == SQL_NO_DATA || indicator == SQL_NULL_DATA)
+                return true;
+            if (!SQL_SUCCEEDED(rc))
+                return false;
+            const std::size_t unit = wideText ? sizeof(SQLWCHAR) : 1;
+            // A piece that filled the buffer holds all but the terminator.
+            std::size_t bytes = buffer.size() - unit;
+            if (rc == SQL_SUCCESS && indicator != SQL_NO_TOTAL)
+                bytes = std::min(bytes, static_cast<std::size_t>(indicator));
+            if (wideText)
+                appendWide(reinterpret_cast<const SQLWCHAR*>(buffer.data()), bytes / unit, out);
+            else
+                out.append(reinterpret_cast<const char*>(buffer.data()), bytes);
+            if (rc == SQL_SUCCESS)
+                return true;
+        }
+    }
+
+    template <typename T> static T load(const unsigned char* p) {
+        T value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
+
+    int m_fd;
+    const Handle& m_stmt;
+    std::vector<Column>& m_columns;
+    std::size_t m_blockRows;
+    SQLULEN m_fetched = 0;
+    std::string m_lengths;
+    std::string m_values;
+    std::uint32_t m_batchRows = 0;
+    std::uint64_t m_total = 0;
+};
+
+} // namespace
+
+bool sendQuery(int fd, const std::string& connection, const std::string& command, std::uint64_t maxRows) {
+    Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+    if (!env)
+        return sendError(fd, wire::ReaderError::Driver, "The ODBC driver manager could not be set up");
+    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    Handle dbc(SQL_HANDLE_DBC, env.get());
+    if (!dbc)
+        return sendDriverError(fd, env, "Making a connection");
+    // The catalog is only read; a driver that cannot promise it still reads.
+    SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+
+    const auto connectionText = wide(connection);
+    const auto commandText = wide(command);
+    if (!connectionText || !commandText)
+        return sendError(fd, wire::ReaderError::Driver,
+                         "The connection string or the command is not valid text");
+    WideString in = *connectionText;
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    if (!SQL_SUCCEEDED(SQLDriverConnectW(dbc.get(), nullptr, in.data(), static_cast<SQLSMALLINT>(in.size()),
+                                         out, static_cast<SQLSMALLINT>(std::size(out)), &outLength,
+                                         SQL_DRIVER_NOPROMPT)))
+        return sendDriverError(fd, dbc, "Connecting");
+    dbc.setConnected();
+
+    Handle stmt(SQL_HANDLE_STMT, dbc.get());
+    if (!stmt)
+        return sendDriverError(fd, dbc, "Preparing the command");
+    WideString sql = *commandText;
+    const SQLRETURN executed = SQLExecDirectW(stmt.get(), sql.data(), static_cast<SQLINTEGER>(sql.size()));
+    if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA)
+        return sendDriverError(fd, stmt, "Running the command");
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt.get(), &count)))
+        return sendDriverError(fd, stmt, "Reading the columns");
+    if (count <= 0)
+        return sendError(fd, wire::ReaderError::Driver, "The command gives no rows");
+
+    std::vector<Column> columns(static_cast<std::size_t>(count));
+    std::string header;
+    wire::putU32(header, static_cast<std::uint32_t>(count));
+    std::size_t rowWidth = 0;
+    bool anyLong = false;
+    for (SQLSMALLINT i = 0; i < count; ++i) {
+        Column& column = columns[static_cast<std::size_t>(i)];
+        if (!describe(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), column))
+            return sendDriverError(fd, stmt, "Reading the columns");
+        wire::putU8(header, column.wireType);
+        wire::putString(header, column.name);
+        rowWidth += column.width + sizeof(SQLLEN);
+        anyLong = anyLong || column.mayBeLong;
+    }
+
+    // A long value is read on its own after its block was fetched; a driver
+    // that cannot go back to a row of the block gets blocks of one row then.
+    SQLUINTEGER extensions = 0;
+    SQLGetInfo(dbc.get(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+    std::size_t blockRows =
+        std::clamp<std::size_t>(kBlockBytes / std::max<std::size_t>(rowWidth, 1), 1, kMaxBlockRows);
+    if (anyLong && !(extensions & SQL_GD_BLOCK))
+        blockRows = 1;
+
+    BlockSender sender(fd, stmt, columns, blockRows);
+    if (!sender.bind())
+        return sendDriverError(fd, stmt, "Binding the columns");
+    std::string frame(1, wire::kColumns);
+    wire::putU32(frame, static_cast<std::uint32_t>(header.size()));
+    if (!wire::writeAll(fd, frame + header))
+        return false;
+    return sender.send(maxRows);
+}
+
+} // namespace brovix::data::odbcreader
