@@ -825,3 +825,32 @@ e2e_click_control() {
   [[ -n "$path" ]] || e2e_fail "no shown control named \"$2\""
   e2e_atspi_click "$1" "$path" || e2e_fail "could not click \"$2\""
 }
+
+# --- a private PostgreSQL server ----------------------------------------------
+
+# e2e_start_postgres: a new cluster under $E2E_TMP/pg that listens only on a
+# Unix socket in that folder (E2E_PG_SOCKET, port 5432). The role postgres
+# connects without a password, every other role with its own. The server runs
+# as the postgres system user when the test runs as root, and ends with the
+# test's other processes. E2E_PSQL: psql on that server, ON_ERROR_STOP set.
+e2e_start_postgres() {
+  local bin dir="$E2E_TMP/pg" as=()
+  bin=$(find /usr/lib/postgresql -mindepth 2 -maxdepth 2 -name bin 2>/dev/null | sort -V | tail -n 1)
+  [[ -x "$bin/postgres" ]] || e2e_fail "no PostgreSQL server (Debian package postgresql)"
+  mkdir -m 0700 "$dir"
+  if ((EUID == 0)); then
+    # The server's account may pass through the sandbox, not list it.
+    chmod o+x "$E2E_TMP"
+    chown postgres: "$dir"
+    as=(setpriv --reuid=postgres --regid=postgres --init-groups)
+  fi
+  "${as[@]}" "$bin/initdb" -D "$dir/data" -U postgres -E UTF8 --locale=C.UTF-8 --auth-local=scram-sha-256 \
+    --auth-host=reject --no-sync >"$E2E_TMP/initdb.log" 2>&1 || e2e_fail "initdb: $(cat "$E2E_TMP/initdb.log")"
+  printf 'local all postgres trust\nlocal all all scram-sha-256\n' >"$dir/data/pg_hba.conf"
+  "${as[@]}" "$bin/postgres" -D "$dir/data" -k "$dir" -c listen_addresses= -c fsync=off \
+    >"$E2E_TMP/postgres.log" 2>&1 &
+  E2E_PIDS+=("$!")
+  e2e_wait_for 60 "$bin/pg_isready" -q -h "$dir" || e2e_fail "PostgreSQL did not start: $(cat "$E2E_TMP/postgres.log")"
+  E2E_PG_SOCKET=$dir
+  E2E_PSQL=("${as[@]}" "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir")
+}
