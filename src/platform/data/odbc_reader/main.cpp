@@ -6,10 +6,15 @@
 #include "platform/data/odbc_reader/query_reader.h"
 #include "platform/data/reader_protocol.h"
 
+#include <clocale>
 #include <sys/socket.h>
 
 int main() {
     namespace wire = brovix::data::wire;
+    // Drivers hand character data over in the locale's encoding; the reply
+    // carries UTF-8, so the reader asks for it whatever the user's locale.
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
     const int fd = wire::kSocketFd;
     std::string request;
     if (!wire::readRequest(fd, request))

@@ -21,8 +21,10 @@ constexpr std::size_t kBatchBytes = 1 << 20;
 /// Room for one block of fetched rows, and the most rows in one block.
 constexpr std::size_t kBlockBytes = 4 << 20;
 constexpr std::size_t kMaxBlockRows = 1024;
-/// Characters bound for a text value; longer values are read on their own.
+/// Characters bound for a text value of a declared size, and bytes bound for
+/// one of a long type; longer values are read on their own.
 constexpr std::size_t kBoundTextChars = 4096;
+constexpr std::size_t kBoundLongTextBytes = 4096;
 /// Bytes bound for a number sent as text (decimals, money, flags).
 constexpr std::size_t kBoundNumberBytes = 72;
 
@@ -162,9 +164,12 @@ void classify(Column& column, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT sca
         column.cType = cType;
         column.width = width;
     };
+    // Text is fetched as UTF-8 (the reader runs in a UTF-8 locale), the form
+    // the reply carries: no conversion through UTF-16 on either side of the
+    // driver. A character takes up to four bytes.
     auto text = [&](std::uint8_t wireType, bool longType) {
         const bool fits = !longType && size > 0 && size <= kBoundTextChars;
-        set(Form::Text, wireType, SQL_C_WCHAR, ((fits ? size : kBoundTextChars) + 1) * sizeof(SQLWCHAR));
+        set(Form::Text, wireType, SQL_C_CHAR, fits ? size * 4 + 1 : kBoundLongTextBytes);
         column.mayBeLong = !fits;
     };
     switch (sqlType) {
@@ -376,8 +381,7 @@ private:
         case Form::Text:
             if (cut)
                 return appendLong(c, row, m_values);
-            appendWide(reinterpret_cast<const SQLWCHAR*>(value),
-                       static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR), m_values);
+            m_values.append(reinterpret_cast<const char*>(value), static_cast<std::size_t>(indicator));
             return true;
         case Form::Integer:
             m_values += formatInteger(load<SQLBIGINT>(value));
