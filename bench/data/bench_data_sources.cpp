@@ -2,6 +2,8 @@
 // kept on a PostgreSQL server (psqlODBC) and in SQLite (SQLite ODBC driver),
 // each against psql's \copy of every table to /dev/null in the same run (the
 // floor): what reading through unixODBC and the reader process costs.
+// Given a folder holding another build's readers (brovix-mdb-reader and
+// brovix-odbc-reader), it measures those too, in the same run.
 #include "catalog/sql_script.h"
 #include "common/contract.h"
 #include "demo/demo_catalog.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -42,11 +45,11 @@ std::vector<std::string> commandTexts() {
 }
 
 /// Opens the seventeen data sets; the time they took.
-double openAll() {
+double openAll(const data::DataAccessComponents& components) {
     const auto start = Clock::now();
     std::vector<std::unique_ptr<data::TADODataSet>> sets;
     for (const std::string& command : commandTexts()) {
-        auto set = std::make_unique<data::TADODataSet>();
+        auto set = std::make_unique<data::TADODataSet>(nullptr, components);
         set->SetConnectionString(std::string(contract::kCatalogConnectionString));
         set->SetCommandText(command);
         if (!set->Open()) {
@@ -65,7 +68,13 @@ void fail(const QString& what) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const data::DataAccessComponents current;
+    std::optional<data::DataAccessComponents> baseline;
+    if (argc > 1) {
+        baseline.emplace();
+        baseline->readerProgram = fs::absolute(argv[1]) / "brovix-mdb-reader";
+    }
     char pattern[] = "/tmp/brovix-bench-XXXXXX";
     if (!mkdtemp(pattern))
         return 1;
@@ -121,22 +130,32 @@ int main() {
     };
 
     useSource(pgIni);
-    openAll(); // warm both sides
+    openAll(current); // warm both sides
     copyAll();
-    std::vector<double> floor, postgres, lite;
+    std::vector<double> floor, postgres, lite, basePostgres, baseLite;
     for (int run = 0; run < 3; ++run) {
         floor.push_back(copyAll());
         useSource(pgIni);
-        postgres.push_back(openAll());
+        postgres.push_back(openAll(current));
+        if (baseline)
+            basePostgres.push_back(openAll(*baseline));
         useSource(liteIni);
-        lite.push_back(openAll());
+        lite.push_back(openAll(current));
+        if (baseline)
+            baseLite.push_back(openAll(*baseline));
     }
     const double f = median(floor);
-    const double p = median(postgres);
-    const double l = median(lite);
     std::printf("psql \\copy of the 17 tables: %.3f s\n", f);
-    std::printf("open 17 data sets through PostgreSQL: %.3f s; ratio %.2fx\n", p, p / f);
-    std::printf("open 17 data sets through SQLite: %.3f s; ratio %.2fx\n", l, l / f);
+    auto report = [f](const char* what, const std::vector<double>& times) {
+        const double t = median(times);
+        std::printf("open 17 data sets through %s: %.3f s; ratio %.2fx\n", what, t, t / f);
+    };
+    report("PostgreSQL", postgres);
+    report("SQLite", lite);
+    if (baseline) {
+        report("PostgreSQL, baseline readers", basePostgres);
+        report("SQLite, baseline readers", baseLite);
+    }
     fs::remove_all(root);
     return 0;
 }

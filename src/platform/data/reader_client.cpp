@@ -7,11 +7,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -34,6 +36,10 @@ public:
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
+
+    /// Hands the reader, which has delivered its whole reply, to the
+    /// lingering list to finish its teardown on its own.
+    void release();
 
     /// Waits for the reader to end and returns its wait status.
     int wait() {
@@ -102,6 +108,50 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
 };
+
+/// Readers that delivered their whole reply and are still tearing down (a
+/// driver frees its result and says goodbye to its server): reaped without
+/// waiting at the next read, and stopped should one still be at it after a
+/// generous while.
+class Lingering {
+public:
+    static Lingering& instance() {
+        static Lingering lingering;
+        return lingering;
+    }
+
+    void add(pid_t pid) {
+        const std::lock_guard lock(m_mutex);
+        m_readers.push_back({pid, std::chrono::steady_clock::now()});
+    }
+
+    void reap() {
+        const std::lock_guard lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(m_readers, [&](const Reader& reader) {
+            int status = 0;
+            pid_t done = ::waitpid(reader.pid, &status, WNOHANG);
+            if (done == 0 && now - reader.since > std::chrono::seconds(30)) {
+                ::kill(reader.pid, SIGKILL);
+                done = ::waitpid(reader.pid, &status, 0);
+            }
+            return done != 0;
+        });
+    }
+
+private:
+    struct Reader {
+        pid_t pid;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::mutex m_mutex;
+    std::vector<Reader> m_readers;
+};
+
+void Child::release() {
+    Lingering::instance().add(m_pid);
+    m_pid = -1;
+}
 
 std::string signalName(int sig) {
     const char* name = sigdescr_np(sig);
@@ -225,7 +275,7 @@ TableData ReaderClient::readTable(const fs::path& file, const std::string& table
     wire::putString(request, file.string());
     wire::putString(request, table);
     wire::putU64(request, maxRows);
-    return exchange(m_program, request, false);
+    return exchange(m_program, request, ReaderKind::CatalogFile);
 }
 
 TableData ReaderClient::readQuery(const std::string& connection, const std::string& command,
@@ -235,11 +285,11 @@ TableData ReaderClient::readQuery(const std::string& connection, const std::stri
     wire::putString(request, connection);
     wire::putString(request, command);
     wire::putU64(request, maxRows);
-    return exchange(m_queryProgram, request, true);
+    return exchange(m_queryProgram, request, ReaderKind::Driver);
 }
 
-TableData ReaderClient::exchange(const fs::path& program, const std::string& request,
-                                 bool inheritEnvironment) const {
+TableData ReaderClient::exchange(const fs::path& program, const std::string& request, ReaderKind kind) const {
+    Lingering::instance().reap();
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         throw ReaderFailure(Kind::CannotStart, std::strerror(errno));
@@ -253,7 +303,7 @@ TableData ReaderClient::exchange(const fs::path& program, const std::string& req
         char* argv[] = {name.data(), nullptr};
         char* none[] = {nullptr};
         const int rc = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv,
-                                     inheritEnvironment ? environ : none);
+                                     kind == ReaderKind::Driver ? environ : none);
         if (rc != 0)
             throw ReaderFailure(Kind::CannotStart, std::strerror(rc));
     }
@@ -315,6 +365,14 @@ TableData ReaderClient::exchange(const fs::path& program, const std::string& req
                 throwForStatus(child.wait());
             if (wire::getU64(reinterpret_cast<const unsigned char*>(count)) != data.rows.rowCount())
                 throw ReaderFailure(Kind::Failed, "malformed reply");
+            // The reply is whole. The ODBC reader's teardown (the driver
+            // freeing its copy of the result, the goodbye to a server) is
+            // not worth waiting for; the file reader's is next to nothing
+            // and its exit status is still checked.
+            if (kind == ReaderKind::Driver) {
+                child.release();
+                return data;
+            }
             const int status = child.wait();
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
                 throwForStatus(status);

@@ -51,7 +51,8 @@ private:
 /// command line) and runs with its output discarded. The catalog file's
 /// reader runs with an empty environment; the ODBC reader with this
 /// process's, which is where the driver manager and drivers find their
-/// settings.
+/// settings. Once the ODBC reader has sent its whole reply the call returns
+/// without waiting for the driver's teardown; that reader is reaped later.
 class ReaderClient {
 public:
     /// `program`: the reader executable; `idleTimeout`: how long the reader may
@@ -81,8 +82,9 @@ public:
                                       std::uint64_t maxRows = 0) const;
 
 private:
+    enum class ReaderKind { CatalogFile, Driver };
     [[nodiscard]] TableData exchange(const std::filesystem::path& program, const std::string& request,
-                                     bool inheritEnvironment) const;
+                                     ReaderKind kind) const;
 
     std::filesystem::path m_program;
     std::filesystem::path m_queryProgram;

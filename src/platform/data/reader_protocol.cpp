@@ -10,8 +10,10 @@ void putU8(std::string& out, std::uint8_t v) {
 }
 
 void putU32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    // One append, not four: the readers write a length for every value.
+    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+    out.append(bytes, 4);
 }
 
 void putU64(std::string& out, std::uint64_t v) {

@@ -12,6 +12,17 @@ std::string formatInteger(std::int64_t value) {
 
 namespace {
 
+/// Writes `value` as exactly `width` decimal digits, zero-padded, at `out`;
+/// returns the end. Values are formatted by hand: printf's format parsing
+/// costs more than the rest of a row's conversion.
+char* putDigits(char* out, unsigned value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
 /// Shortest digits that read back exactly; plain decimals between 1e-6 and
 /// 1e21, as people write numbers, exponent notation beyond.
 template <typename T> std::string shortestText(T value) {
@@ -42,8 +53,8 @@ std::string formatCurrencyPlain(std::int64_t tenThousandths) {
     text += std::to_string(magnitude / 10000);
     std::uint64_t fraction = magnitude % 10000;
     if (fraction != 0) {
-        char digits[5];
-        std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(fraction));
+        char digits[4];
+        putDigits(digits, static_cast<unsigned>(fraction), 4);
         std::string_view d(digits, 4);
         while (d.back() == '0')
             d.remove_suffix(1);
@@ -135,17 +146,22 @@ std::string formatDateTime(double days) {
     }
     // Day 0 is 1899-12-30, which is 25 569 days before 1970-01-01.
     const CivilDate date = civilFromDays(day - 25569);
-    char buffer[40];
-    if (seconds == 0) {
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u", static_cast<long long>(date.year),
-                      date.month, date.day);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02u:%02u:%02u",
-                      static_cast<long long>(date.year), date.month, date.day,
-                      static_cast<unsigned>(seconds / 3600), static_cast<unsigned>(seconds / 60 % 60),
-                      static_cast<unsigned>(seconds % 60));
+    // The range above keeps the year within 100..9999: four digits.
+    char buffer[19];
+    char* p = putDigits(buffer, static_cast<unsigned>(date.year), 4);
+    *p++ = '-';
+    p = putDigits(p, date.month, 2);
+    *p++ = '-';
+    p = putDigits(p, date.day, 2);
+    if (seconds != 0) {
+        *p++ = ' ';
+        p = putDigits(p, static_cast<unsigned>(seconds / 3600), 2);
+        *p++ = ':';
+        p = putDigits(p, static_cast<unsigned>(seconds / 60 % 60), 2);
+        *p++ = ':';
+        p = putDigits(p, static_cast<unsigned>(seconds % 60), 2);
     }
-    return buffer;
+    return std::string(buffer, p);
 }
 
 std::string formatCalendarDateTime(std::int64_t year, unsigned month, unsigned day, unsigned hour,
