@@ -49,19 +49,29 @@ std::string formatCurrencyPlain(std::int64_t tenThousandths) {
     // Work in unsigned so that the most negative amount has a magnitude too.
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
                                              : static_cast<std::uint64_t>(tenThousandths);
-    std::string text = negative ? "-" : "";
-    text += std::to_string(magnitude / 10000);
-    std::uint64_t fraction = magnitude % 10000;
+    // Written backwards from the end: the decimals without trailing zeros,
+    // the point, the whole units, the sign.
+    char buffer[32];
+    char* p = buffer + sizeof buffer;
+    unsigned fraction = static_cast<unsigned>(magnitude % 10000);
     if (fraction != 0) {
-        char digits[4];
-        putDigits(digits, static_cast<unsigned>(fraction), 4);
-        std::string_view d(digits, 4);
-        while (d.back() == '0')
-            d.remove_suffix(1);
-        text += '.';
-        text += d;
+        int digits = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        p -= digits;
+        putDigits(p, fraction, digits);
+        *--p = '.';
     }
-    return text;
+    std::uint64_t whole = magnitude / 10000;
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative)
+        *--p = '-';
+    return std::string(p, buffer + sizeof buffer);
 }
 
 std::string currencyDisplayFromPlain(std::string_view plain) {

@@ -19,7 +19,7 @@ namespace {
 /// Rows are sent once this much text has gathered, as the file reader does.
 constexpr std::size_t kBatchBytes = 1 << 20;
 /// Room for one block of fetched rows, and the most rows in one block.
-constexpr std::size_t kBlockBytes = 4 << 20;
+constexpr std::size_t kBlockBytes = 1 << 20;
 constexpr std::size_t kMaxBlockRows = 1024;
 /// Characters bound for a text value of a declared size, and bytes bound for
 /// one of a long type; longer values are read on their own.
