@@ -234,6 +234,17 @@ private slots:
                                                         << ""
                                                         << "select * from comp"
                                                         << "~failed: Connection refused";
+        // A driver that quotes back what it was given must not show the
+        // password: here it is the name of the missing table.
+        QTest::newRow("PostgreSQL, the password in the driver's text")
+            << "postgresql"
+            << ""
+            << "select * from dumelo58"
+            << "ERROR: relation \"***\" does not exist;\nError while executing the query";
+        QTest::newRow("SQLite, the password in the driver's text") << "sqlite"
+                                                                   << ""
+                                                                   << "select * from dumelo58"
+                                                                   << "[SQLite]no such table: *** (1)";
         QTest::newRow("SQLite, missing table") << "sqlite"
                                                << ""
                                                << "select * from nosuch"

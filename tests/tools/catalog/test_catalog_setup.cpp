@@ -277,6 +277,70 @@ private slots:
             QVERIFY2(run.out.contains(fact), qPrintable(fact + "\n" + run.out));
         QVERIFY2(run.out.endsWith("Result: Brovix cannot open the catalog\n"), qPrintable(run.out));
     }
+
+    // A data source that names another driver: no catalog file is looked
+    // at, every table is read through that driver (here the demo feeds
+    // loaded into SQLite, the rows as in the catalog file made from them),
+    // and a table the database lacks is named with the driver's own words.
+    void statusThroughAnotherDriver_data() {
+        QTest::addColumn<QString>("feeds");
+        QTest::newRow("demo feeds") << "demo";
+        QTest::newRow("one table") << "one table";
+    }
+    void statusThroughAnotherDriver() {
+        QFETCH(QString, feeds);
+        const User user;
+        QVERIFY(write(user.driverIni(), (kDriverIni + "[SQLite3]\nDriver=libsqlite3odbc.so\n").toUtf8()));
+        QString folder = QStringLiteral(BROVIX_DEMO_CSV);
+        if (feeds == "one table") {
+            folder = user.path("feeds");
+            QVERIFY(write(folder + "/house.csv", "Product_SKU,Product_Name\n7,Lamp\n"));
+        }
+        const Run sql = user.tool({"sql", "--dialect", "sqlite", folder});
+        QVERIFY2(sql.exitCode == 0, qPrintable(sql.err));
+        const QString database = user.path("catalog.sqlite");
+        QProcess sqlite;
+        sqlite.start("sqlite3", {database});
+        QVERIFY(sqlite.waitForStarted(20000));
+        sqlite.write(sql.out.toUtf8());
+        sqlite.closeWriteChannel();
+        QVERIFY(sqlite.waitForFinished(120000));
+        QVERIFY2(sqlite.exitCode() == 0, sqlite.readAllStandardError().constData());
+        QVERIFY(
+            write(user.userIni(), ("[" + kDsn + "]\nDriver=SQLite3\nDatabase=" + database + "\n").toUtf8()));
+
+        const Run run = user.tool({"status"});
+        const QStringList facts{
+            "Data source: \"" + kDsn + "\", defined in " + user.userIni(), "Driver: SQLite3",
+            "Driver library: libsqlite3odbc.so (registered in " + user.driverIni() + ")",
+            "Catalog: read through the ODBC driver \"SQLite3\" with the data source's settings; the catalog "
+            "file is not used"};
+        for (const QString& fact : facts)
+            QVERIFY2(run.out.contains(fact), qPrintable(fact + "\n" + run.out));
+        QVERIFY2(!run.out.contains("Catalog file") && !run.out.contains("Password:"), qPrintable(run.out));
+        if (feeds == "one table") {
+            QCOMPARE(run.exitCode, 1);
+            for (const QString& fact :
+                 {QString("Table house: 1 row"),
+                  QString("Table comp: cannot be read: [SQLite]no such table: comp (1)"),
+                  QString("Tables: 1 of 17 readable, 1 row in all")})
+                QVERIFY2(run.out.contains(fact), qPrintable(fact + "\n" + run.out));
+            return;
+        }
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("Tables: 17 of 17 readable"), qPrintable(run.out));
+        const QRegularExpression tableLine("^Table (\\w+): (\\d+) rows?$",
+                                           QRegularExpression::MultilineOption);
+        int tables = 0;
+        for (auto it = tableLine.globalMatch(run.out); it.hasNext(); ++tables) {
+            const auto match = it.next();
+            QProcess count;
+            count.start("mdb-count", {kDemoCatalog, match.captured(1)});
+            QVERIFY(count.waitForFinished(60000));
+            QCOMPARE(match.captured(2), QString::fromUtf8(count.readAllStandardOutput()).trimmed());
+        }
+        QCOMPARE(tables, 17);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalogSetup)
