@@ -49,11 +49,11 @@ changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)
 
 # Depends: the package names, without versions or alternatives' operators.
 mapfile -t depends < <(field Depends | tr ',|' '\n' | awk 'NF { print $1 }' | sort -u)
-# From dpkg-shlibdeps (the libraries the three programs link) and the
+# From dpkg-shlibdeps (the libraries the four programs link) and the
 # packages used by name at run time, which no tool can compute.
 for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6webenginewidgets6 \
     libmdb3 libcsv3 \
-    libodbcinst2 odbc-mdbtools qt6-qpa-plugins fonts-comic-neue fonts-liberation2 xdg-utils; do
+    libodbc2 libodbcinst2 odbc-mdbtools qt6-qpa-plugins fonts-comic-neue fonts-liberation2 xdg-utils; do
     printf '%s\n' "${depends[@]}" | grep -qxF "$pkg" || fail "Depends lacks $pkg: $(field Depends)"
 done
 
@@ -74,6 +74,7 @@ expected=(
     /usr/bin/brovix
     /usr/bin/brovix-catalog
     /usr/libexec/brovix/brovix-mdb-reader
+    /usr/libexec/brovix/brovix-odbc-reader
     /usr/share/applications/example.brovix.Brovix.desktop
     /usr/share/icons/hicolor/48x48/apps/example.brovix.Brovix.png
     /usr/share/icons/hicolor/scalable/apps/example.brovix.Brovix.svg

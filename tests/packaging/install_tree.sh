@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the tree: exactly the
 # expected files, a valid desktop entry and software-centre description, icons
-# of the right sizes, manual pages that render cleanly, the reader where the
-# program looks for it, and the version record in the program (also once
+# of the right sizes, manual pages that render cleanly, the readers where the
+# program looks for them, and the version record in the program (also once
 # stripped).
 #
 #   install_tree.sh BUILD_DIR SOURCE_DIR
@@ -36,6 +36,7 @@ expected=(
   "$BINDIR/brovix"
   "$BINDIR/brovix-catalog"
   "$LIBEXECDIR/brovix/brovix-mdb-reader"
+  "$LIBEXECDIR/brovix/brovix-odbc-reader"
   "$DATADIR/brovix/tesk.mdb"
   "$DATADIR/brovix/screenshots/main-window.png"
   "$DATADIR/applications/$app_id.desktop"
@@ -58,7 +59,8 @@ expected+=("${man_pages[@]}")
 for file in "${expected[@]}"; do
   [[ -f "$prefix/$file" ]] || fail "not installed: $file"
 done
-for program in "$BINDIR/brovix" "$BINDIR/brovix-catalog" "$LIBEXECDIR/brovix/brovix-mdb-reader"; do
+for program in "$BINDIR/brovix" "$BINDIR/brovix-catalog" "$LIBEXECDIR/brovix/brovix-mdb-reader" \
+  "$LIBEXECDIR/brovix/brovix-odbc-reader"; do
   [[ -x "$prefix/$program" ]] || fail "not executable: $program"
 done
 photos=$(find "$prefix/$DATADIR/brovix/photos" -type f -name '*.jpg' 2>/dev/null | wc -l)
@@ -95,6 +97,32 @@ else (
   ((status != 0)) && grep -q brovix-mdb-reader "$tmp/away.out" ||
     { echo "without the reader (status $status): $(cat "$tmp/away.out")"; exit 1; }
 ) >"$tmp/reader.check" || fail "brovix-catalog status $(cat "$tmp/reader.check")"
+fi
+
+# A data source naming another driver reads through the installed ODBC reader
+# beside it: the demo feeds in SQLite are read whole, and not once that
+# reader is moved away.
+odbc_reader="$prefix/$BINDIR/$READER_DIR/brovix-odbc-reader"
+if [[ ! -x "$odbc_reader" ]]; then
+  fail "no ODBC reader at $BINDIR/$READER_DIR/brovix-odbc-reader"
+else (
+  export HOME="$tmp/odbc-home" ODBCSYSINI="$tmp/odbc-etc" ODBCINI="$tmp/odbc-home/.odbc.ini"
+  mkdir -p "$HOME" "$ODBCSYSINI"
+  printf '[SQLite3]\nDriver=libsqlite3odbc.so\n' >"$ODBCSYSINI/odbcinst.ini"
+  : >"$ODBCSYSINI/odbc.ini"
+  printf '[MS Access Database]\nDriver=SQLite3\nDatabase=%s\n' "$tmp/catalog.sqlite" >"$ODBCINI"
+  tool="$prefix/$BINDIR/brovix-catalog"
+  "$tool" sql --dialect sqlite "$build/demo/csv" | sqlite3 "$tmp/catalog.sqlite" ||
+    { echo "the demo feeds could not be loaded into SQLite"; exit 1; }
+  "$tool" status >"$tmp/odbc.out" 2>&1 && grep -q '^Tables: 17 of 17 readable' "$tmp/odbc.out" ||
+    { echo "with the installed ODBC reader: $(cat "$tmp/odbc.out")"; exit 1; }
+  mv "$odbc_reader" "$odbc_reader.away"
+  status=0
+  "$tool" status >"$tmp/odbc-away.out" 2>&1 || status=$?
+  mv "$odbc_reader.away" "$odbc_reader"
+  ((status != 0)) && grep -q brovix-odbc-reader "$tmp/odbc-away.out" ||
+    { echo "without the ODBC reader (status $status): $(cat "$tmp/odbc-away.out")"; exit 1; }
+) >"$tmp/odbc-reader.check" || fail "brovix-catalog status through SQLite $(cat "$tmp/odbc-reader.check")"
 fi
 
 # --- desktop entry and software-centre description --------------------------
