@@ -1,14 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace brovix::data {
 
-/// All values of a table as text, held in one block: row r, column c is
-/// text(r * columns + c). Built once while a data set opens, then read only.
+/// All values of a table as text: row r, column c is text(r * columns + c).
+/// Built once while a data set opens, then read only. The text is held in
+/// large blocks that are filled in place and never moved, so that a growing
+/// table costs neither copies nor the zeroing of memory it is about to fill.
 class RowStore {
 public:
     RowStore() : RowStore(0) {}
@@ -19,21 +22,36 @@ public:
 
     [[nodiscard]] std::string_view text(std::size_t row, std::size_t column) const {
         const std::size_t cell = row * m_columns + column;
-        return std::string_view(m_text).substr(m_offsets[cell], m_offsets[cell + 1] - m_offsets[cell]);
+        const std::size_t begin = m_offsets[cell];
+        const std::size_t end = m_offsets[cell + 1];
+        if (begin == end)
+            return {};
+        // The block that starts at or before the cell: a cell never spans two.
+        const auto block = std::upper_bound(m_blocks.begin(), m_blocks.end(), begin,
+                                            [](std::size_t at, const Block& b) { return at < b.start; }) -
+                           1;
+        return {block->data.get() + (begin - block->start), end - begin};
     }
 
     /// Appends one value of the next cell.
     void appendValue(std::string_view value) {
-        m_text += value;
-        m_offsets.push_back(m_text.size());
+        const std::size_t base = textSize();
+        std::copy(value.begin(), value.end(), growText(value.size()));
+        m_offsets.push_back(base + value.size());
     }
 
-    /// Bulk filling, as the reader's replies arrive: `length` more bytes of
-    /// text, then the cells' lengths.
+    /// Bulk filling, as the reader's replies arrive: room for `length` more
+    /// bytes of text (all of one or more whole cells), then the cells' lengths.
     char* growText(std::size_t length) {
-        const std::size_t old = m_text.size();
-        m_text.resize(old + length);
-        return m_text.data() + old;
+        if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < length) {
+            const std::size_t capacity = std::max(length, kBlockBytes);
+            m_blocks.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0, m_size});
+        }
+        Block& block = m_blocks.back();
+        char* at = block.data.get() + block.size;
+        block.size += length;
+        m_size += length;
+        return at;
     }
     void appendLengths(const std::vector<std::uint32_t>& lengths, std::size_t firstOffset) {
         std::size_t offset = firstOffset;
@@ -42,11 +60,21 @@ public:
             m_offsets.push_back(offset);
         }
     }
-    [[nodiscard]] std::size_t textSize() const { return m_text.size(); }
+    [[nodiscard]] std::size_t textSize() const { return m_size; }
 
 private:
+    static constexpr std::size_t kBlockBytes = 4 << 20;
+
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::size_t capacity;
+        std::size_t size;
+        std::size_t start; ///< offset of its first byte in the table's text
+    };
+
     std::size_t m_columns;
-    std::string m_text;
+    std::vector<Block> m_blocks;
+    std::size_t m_size = 0;
     std::vector<std::size_t> m_offsets;
 };
 
