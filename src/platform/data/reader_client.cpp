@@ -262,6 +262,10 @@ ReaderClient::ReaderClient(fs::path program, std::chrono::milliseconds idleTimeo
     : m_program(std::move(program)), m_queryProgram(m_program.parent_path() / "brovix-odbc-reader"),
       m_idleTimeout(idleTimeout) {}
 
+ReaderClient::~ReaderClient() {
+    Lingering::instance().reap();
+}
+
 fs::path ReaderClient::defaultProgram() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);

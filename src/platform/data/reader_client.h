@@ -59,6 +59,10 @@ public:
     /// stay silent before it is stopped.
     explicit ReaderClient(std::filesystem::path program,
                           std::chrono::milliseconds idleTimeout = std::chrono::seconds(60));
+    /// Reaps the ODBC readers that have ended since their replies came.
+    ~ReaderClient();
+    ReaderClient(const ReaderClient&) = default;
+    ReaderClient& operator=(const ReaderClient&) = default;
 
     /// The reader's fixed place: <folder of this program>/<reader folder>/brovix-mdb-reader,
     /// where the reader folder is the installed libexec/brovix relative to bin
