@@ -1,21 +1,21 @@
 // The main window's more-info links and record navigators over a real
 // catalog: what each click stores, opens (through a recording xdg-open) and
 // loads (from the demo server on 127.0.0.1), and what an error prevents.
-#include "platform/data/TADODataSet.h"
-#include "platform/forms/TApplication.h"
+#include "app/tesk1.h"
+#include "common/contract.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/contract.h"
+#include "platform/controls/web_engine.h"
+#include "platform/data/TADODataSet.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/TApplication.h"
 #include "platform/forms/std_controls.h"
-#include "app/tesk1.h"
 #include "platform/shell/web_test_support.h"
 
 #include <QAbstractButton>
 #include <QTest>
-#include <QWebEngineView>
 
 using namespace brovix;
 using platform::TNavigateBtn;
@@ -54,6 +54,13 @@ std::vector<catalog::Table> linkCatalog() {
 
 QByteArray photoPath(const std::string& sku) {
     return QUrl(QString::fromStdString(contract::photoUrl(sku))).path(QUrl::FullyEncoded).toUtf8();
+}
+
+int engineViews(const TForm1& window) {
+    int count = 0;
+    for (const platform::TWebBrowser* view : window.findChildren<platform::TWebBrowser*>())
+        count += view->Engine() ? 1 : 0;
+    return count;
 }
 
 void clickLink(platform::THyperLink* link) {
@@ -118,7 +125,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, sku);
         TForm1& window = form();
-        QVERIFY(window.findChildren<QWebEngineView*>().isEmpty()); // no web view before a click
+        QCOMPARE(engineViews(window), 0); // no web engine view before a click
         window.PageControl1->SetActivePageIndex(number - 1);
         app::DepartmentPage& page = window.Page(number);
         QCOMPARE(page.HyperLink->HREF(), std::string());
@@ -133,7 +140,9 @@ private slots:
         for (int other = 1; other <= 12; ++other)
             if (other != number)
                 QCOMPARE(window.Page(other).WebBrowser->NavigateCount(), 0);
-        QCOMPARE(window.findChildren<QWebEngineView*>().size(), 1);
+        // No such photo on the server: its "not found" page needs the engine,
+        // in this page's view only.
+        QTRY_COMPARE_WITH_TIMEOUT(engineViews(window), 1, 10000);
     }
 
     // The navigator reloads the photo for the record it moved to and leaves
@@ -195,15 +204,17 @@ private slots:
     }
 
     void switchingPagesKeepsThePhoto() {
+        m_web->addPhoto("101");
         TForm1& window = form();
         app::DepartmentPage& page = window.Page(1);
         clickLink(page.HyperLink);
-        QWebEngineView* view = page.WebBrowser->View();
-        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QString::fromStdString(contract::photoUrl("101"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.WebBrowser->Picture().isNull(), 10000);
+        const QImage photo = page.WebBrowser->Picture();
         window.PageControl1->SetActivePageIndex(2);
         window.PageControl1->SetActivePageIndex(0);
         QCOMPARE(page.WebBrowser->NavigateCount(), 1);
-        QCOMPARE(view->url(), QUrl(QString::fromStdString(contract::photoUrl("101"))));
+        QCOMPARE(page.WebBrowser->Picture(), photo);
+        QVERIFY(!page.WebBrowser->Engine());
     }
 
     // A page whose data set failed to open has no record: the click shows the
@@ -222,7 +233,8 @@ private slots:
         QCOMPARE(seam.shown().back().icon, QMessageBox::Critical);
         QCOMPARE(page.HyperLink->HREF(), std::string());
         QCOMPARE(page.WebBrowser->NavigateCount(), 0);
-        QVERIFY(!page.WebBrowser->View());
+        QVERIFY(page.WebBrowser->Settled() && page.WebBrowser->Picture().isNull() &&
+                !page.WebBrowser->Engine());
         QCOMPARE(openedSoFar(0), QStringList());
     }
 

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace brovix::platform {
 namespace {
+
+constexpr const char* kEngineFlags = "--disable-gpu --renderer-process-limit=1";
 
 TApplication* theApplication = nullptr; // the one application object, as QCoreApplication::instance()
 
@@ -34,9 +37,6 @@ public:
 
 TApplication::TApplication(int& argc, char** argv) {
     prepareWebEngine();
-    // Web views in several windows share one GL context; Qt wants to know
-    // before the toolkit starts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     m_qtArgv[0] = argc > 0 ? argv[0] : nullptr;
     m_qtArgc = m_qtArgv[0] ? 1 : 0;
     m_qt = std::make_unique<DispatchingApplication>(m_qtArgc, m_qtArgv.data());
@@ -68,9 +68,24 @@ void TApplication::prepareWebEngine() {
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
 
-    // The program keeps no files. The web views draw through Qt Quick and
-    // OpenGL, whose compiled shaders Qt would keep under
-    // ~/.cache/qtshadercache-* and Mesa under ~/.cache/mesa_shader_cache.
+    // The web engine, loaded only when a view must show a page, runs small:
+    // one renderer process for every view (they all show the same few sites)
+    // and no GPU process, as its views draw in software. The user's own
+    // flags come after these and so win over them.
+    const char* userFlags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const std::string flags =
+        std::string(kEngineFlags) + (userFlags && *userFlags ? " " : "") + (userFlags ? userFlags : "");
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+
+    // Nothing in the program draws with OpenGL, and the web engine, left to
+    // itself, would probe the GL driver (tens of megabytes) at its start.
+    // A user's choice of GL integration is left alone.
+    if (!std::getenv("QT_XCB_GL_INTEGRATION"))
+        ::setenv("QT_XCB_GL_INTEGRATION", "none", 0);
+
+    // The program keeps no files: should a user's settings bring OpenGL
+    // back, Qt would keep compiled shaders under ~/.cache/qtshadercache-*
+    // and Mesa under ~/.cache/mesa_shader_cache.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (!std::getenv("MESA_SHADER_CACHE_DISABLE") && !std::getenv("MESA_GLSL_CACHE_DISABLE"))
         ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
