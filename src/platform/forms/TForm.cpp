@@ -79,7 +79,12 @@ void TForm::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    event->accept(); // a closed window is hidden, never destroyed
+    // A closed window is hidden, never destroyed. Accepting the close would
+    // also destroy its X window, and the next show would make another one (a
+    // new window id and accessibility path): the close is declined and the
+    // window hides itself instead.
+    event->ignore();
+    hide();
 }
 
 } // namespace brovix::platform
