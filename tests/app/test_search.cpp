@@ -94,17 +94,18 @@ private slots:
     // naming the file; the window is shown all the same and the program goes
     // on (the next search, with the module back, shows its page).
     void missingEngineModule() {
-        const std::filesystem::path missing = "/nonexistent/brovix/libbrovix-webengine.so";
-        platform::web::setModulePath(missing);
+        const std::filesystem::path missing = "/nonexistent/brovix";
+        platform::web::setModuleFolder(missing);
         auto& boxes = *dialogs::MessageBoxSeam::find();
         boxes.setNextAnswer(dialogs::MessageAnswer::Ok);
         search(QueryAnswer::type("lamp"));
-        platform::web::setModulePath({});
+        platform::web::setModuleFolder({});
         QCOMPARE(boxes.pendingAnswers(), 0);
         QCOMPARE(boxes.shown().back().caption, QStringLiteral("Brovix"));
         QCOMPARE(boxes.shown().back().icon, QMessageBox::Critical);
-        QCOMPARE(boxes.shown().back().text, "The web view cannot show pages: the web engine module \"" +
-                                                QString::fromStdString(missing) + "\" is missing.");
+        QCOMPARE(boxes.shown().back().text, "The web view cannot show pages: its web engine module \"" +
+                                                QString::fromStdString(missing / "libbrovix-webengine.so") +
+                                                "\" is missing.");
         QVERIFY(m_search->isVisible());
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 0);
         QVERIFY(!m_search->WebBrowser1->Engine());

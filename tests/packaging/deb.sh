@@ -74,6 +74,7 @@ expected=(
     /usr/bin/brovix
     /usr/bin/brovix-catalog
     /usr/libexec/brovix/brovix-mdb-reader
+    /usr/libexec/brovix/libbrovix-photos.so
     /usr/libexec/brovix/libbrovix-webengine.so
     /usr/share/applications/example.brovix.Brovix.desktop
     /usr/share/icons/hicolor/48x48/apps/example.brovix.Brovix.png

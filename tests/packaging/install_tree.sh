@@ -36,6 +36,7 @@ expected=(
   "$BINDIR/brovix"
   "$BINDIR/brovix-catalog"
   "$LIBEXECDIR/brovix/brovix-mdb-reader"
+  "$LIBEXECDIR/brovix/libbrovix-photos.so"
   "$LIBEXECDIR/brovix/libbrovix-webengine.so"
   "$DATADIR/brovix/tesk.mdb"
   "$DATADIR/brovix/screenshots/main-window.png"

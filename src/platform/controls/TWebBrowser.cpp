@@ -1,7 +1,7 @@
 #include "platform/controls/TWebBrowser.h"
 
 #include "common/text.h"
-#include "platform/controls/photo_fetch.h"
+#include "platform/controls/picture_fetch.h"
 #include "platform/controls/web_engine.h"
 #include "platform/forms/TApplication.h"
 #include "platform/shell/web_address.h"
@@ -42,8 +42,13 @@ TWebBrowser::~TWebBrowser() = default;
 
 void TWebBrowser::Navigate(const std::string& address) {
     const QUrl url = webViewUrl(address);
+    // The module this view needs first: loaded now, so that a missing one is
+    // this call's error.
+    web::Fetcher* fetcher = nullptr;
     if (m_showsPages && url != kBlank)
-        engineView(); // a page view says at once that it cannot show pages
+        engineView();
+    else if (url != kBlank)
+        fetcher = &web::fetcher();
     m_location = address;
     ++m_navigateCount;
     m_fetch.reset(); // an older answer still on its way is dropped
@@ -55,7 +60,7 @@ void TWebBrowser::Navigate(const std::string& address) {
         toEngine.url = url;
         present(std::move(toEngine));
     } else {
-        m_fetch = std::make_unique<web::PhotoFetch>(url, [this, url](web::FetchResult result) {
+        m_fetch = fetcher->fetch(url, [this, url](web::FetchResult result) {
             if (result.kind == web::FetchResult::Kind::Address)
                 result.url = url;
             auto done = std::move(m_fetch); // ends with this call

@@ -13,7 +13,7 @@ namespace brovix::platform {
 
 namespace web {
 class EngineView;
-class PhotoFetch;
+class Fetch;
 struct FetchResult;
 } // namespace web
 
@@ -34,12 +34,13 @@ public:
 /// The photo and page view: a blank white area of its size until it is
 /// first told to navigate.
 ///
-/// A photo view fetches the address itself. A picture it paints as a browser
-/// shows a picture document: on white at the top left, scaled down (never up)
-/// to fit. Anything else, and an address that gives no answer, goes to a web
-/// engine view, made from the web engine module (web_engine.h) at the first
-/// such answer; a view that shows only pictures never loads the engine. A page
-/// view (SetShowsPages) hands every address to the engine at once.
+/// A photo view fetches the address itself, with the picture fetch module
+/// (picture_fetch.h) loaded at the first address. A picture it paints as a
+/// browser shows a picture document: on white at the top left, scaled down
+/// (never up) to fit. Anything else, and an address that gives no answer, goes
+/// to a web engine view, made from the web engine module (web_engine.h) at the
+/// first such answer; a view that shows only pictures never loads the engine.
+/// A page view (SetShowsPages) hands every address to the engine at once.
 ///
 /// The newest Navigate() always wins: an older answer still on its way is
 /// dropped. The web engine keeps nothing on disk (an off-the-record profile:
@@ -59,10 +60,11 @@ public:
 
     /// Loads `address` without waiting for it; the view shows it by itself
     /// once it arrives. Throws NavigateError, leaving the view as it was, for
-    /// an address it refuses (see webViewUrl()) and, in a page view, when the
-    /// web engine module cannot be loaded. A photo view that later needs the
-    /// engine and cannot load it reports that through the application's error
-    /// box and shows white.
+    /// an address it refuses (see webViewUrl()) and when the module it needs
+    /// first (the web engine for a page view, the picture fetch for a photo
+    /// view) cannot be loaded. A photo view that later needs the engine and
+    /// cannot load it reports that through the application's error box and
+    /// shows white.
     void Navigate(const std::string& address);
     /// The address last given to Navigate() and taken; empty before the first.
     [[nodiscard]] const std::string& LocationURL() const { return m_location; }
@@ -95,8 +97,8 @@ private:
     [[nodiscard]] QRect pictureRect() const;
 
     bool m_showsPages = false;
-    std::unique_ptr<web::PhotoFetch> m_fetch; // the answer being waited for
-    web::EngineView* m_engine = nullptr;      // its widget is a child of this one
+    std::unique_ptr<web::Fetch> m_fetch; // the answer being waited for
+    web::EngineView* m_engine = nullptr; // its widget is a child of this one
     QImage m_picture;
     QPixmap m_scaled; // m_picture as painted, at the screen's pixel density
     bool m_picturePainted = false;

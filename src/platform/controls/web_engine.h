@@ -53,12 +53,14 @@ inline constexpr const char* kEntryPoint = "brovixWebEngine";
 /// The module's file name, in the program's helper folder.
 inline constexpr const char* kModuleFileName = "libbrovix-webengine.so";
 
-/// The module's place: beside the reader, in the helper folder fixed when the
-/// program is configured (../libexec/brovix from the program by default).
-[[nodiscard]] std::filesystem::path modulePath();
-/// Puts `path` in place of modulePath() for the rest of the run (empty: the
-/// default again); for tests.
-void setModulePath(std::filesystem::path path);
+/// The folder of the program's modules (this one and the picture fetch
+/// module, picture_fetch.h): beside the reader, in the helper folder fixed
+/// when the program is configured (../libexec/brovix from the program by
+/// default).
+[[nodiscard]] std::filesystem::path moduleFolder();
+/// Puts `folder` in place of moduleFolder() for the rest of the run (empty:
+/// the default again); for tests.
+void setModuleFolder(std::filesystem::path folder);
 
 /// The engine, loaded at the first call. Throws NavigateError naming the
 /// module and what is missing when it cannot be loaded; the next call tries

@@ -3,16 +3,18 @@
 // the newest address always wins. Every host is mapped to servers of the test
 // on 127.0.0.1, for the view's own fetches and the engine alike.
 #include "platform/controls/TWebBrowser.h"
-#include "platform/controls/host_rules.h"
 #include "platform/controls/web_engine.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
+#include "platform/photos/host_rules.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
@@ -439,10 +441,15 @@ private slots:
 
     // Without the engine module pictures still show; an answer that needs
     // the engine is reported in the error box, naming the module, and the
-    // view stays white.
-    void missingEngineModule() {
-        const std::filesystem::path missing = "/nonexistent/libbrovix-webengine.so";
-        platform::web::setModulePath(missing);
+    // view stays white. Without the picture fetch module a photo view's
+    // navigate call says so itself, as a page view's does without the engine.
+    void missingModules() {
+        QTemporaryDir onlyPhotos;
+        QVERIFY(QFile::link(QString::fromStdString(platform::web::moduleFolder() / "libbrovix-photos.so"),
+                            onlyPhotos.filePath("libbrovix-photos.so")));
+        const std::filesystem::path folder = onlyPhotos.path().toStdString();
+        const QString engine = QString::fromStdString(folder / "libbrovix-webengine.so");
+        platform::web::setModuleFolder(folder);
         m_server->answer("/p.jpg", picture(Qt::red, "JPEG"));
         m_server->answer("/page", page("200 OK", "A page"));
         auto& boxes = *dialogs::MessageBoxSeam::find();
@@ -452,20 +459,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!view->Picture().isNull(), 10000);
         view->Navigate("http://img.retailer.example/page");
         QTRY_VERIFY_WITH_TIMEOUT(view->Settled(), 10000);
-        platform::web::setModulePath({});
         QCOMPARE(boxes.pendingAnswers(), 0);
         QCOMPARE(boxes.shown().back().icon, QMessageBox::Critical);
-        QVERIFY2(boxes.shown().back().text.contains(QString::fromStdString(missing.string())),
-                 qPrintable(boxes.shown().back().text));
+        QCOMPARE(boxes.shown().back().text,
+                 "The web view cannot show pages: its web engine module \"" + engine + "\" is missing.");
         QVERIFY(view->Picture().isNull());
         QVERIFY(!view->Engine());
 
         TWebBrowser pages;
         pages.SetShowsPages(true);
-        platform::web::setModulePath(missing);
         QVERIFY_THROWS_EXCEPTION(NavigateError, pages.Navigate("http://www.retailer.example/"));
-        platform::web::setModulePath({});
         QCOMPARE(pages.NavigateCount(), 0);
+
+        const std::filesystem::path nothing = folder / "none";
+        platform::web::setModuleFolder(nothing);
+        TWebBrowser photos;
+        try {
+            photos.Navigate("http://img.retailer.example/p.jpg");
+            QFAIL("no error");
+        } catch (const NavigateError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     "The web view cannot fetch photos: its picture fetch module \"" +
+                         QString::fromStdString(nothing / "libbrovix-photos.so") + "\" is missing");
+        }
+        QCOMPARE(photos.NavigateCount(), 0);
+        photos.Navigate(""); // the blank page needs no module
+        platform::web::setModuleFolder({});
     }
 };
 

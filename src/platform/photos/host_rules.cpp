@@ -1,4 +1,4 @@
-#include "platform/controls/host_rules.h"
+#include "platform/photos/host_rules.h"
 
 #include <QProcess>
 

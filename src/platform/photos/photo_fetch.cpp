@@ -1,6 +1,6 @@
-#include "platform/controls/photo_fetch.h"
+#include "platform/photos/photo_fetch.h"
 
-#include "platform/controls/host_rules.h"
+#include "platform/photos/host_rules.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -165,6 +165,16 @@ void PhotoFetch::onFinished() {
         result.url = m_url;
     }
     finish(std::move(result));
+}
+
+Fetcher& moduleFetcher() {
+    class ModuleFetcher : public Fetcher {
+        std::unique_ptr<Fetch> fetch(const QUrl& url, std::function<void(FetchResult)> done) override {
+            return std::make_unique<PhotoFetch>(url, std::move(done));
+        }
+    };
+    static ModuleFetcher fetcher;
+    return fetcher;
 }
 
 void PhotoFetch::finish(FetchResult result) {

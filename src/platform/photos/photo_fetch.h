@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/controls/picture_fetch.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
@@ -13,26 +15,11 @@ class QNetworkReply;
 
 namespace brovix::platform::web {
 
-/// What a photo view got for an address.
-struct FetchResult {
-    enum class Kind {
-        Picture, ///< a picture the view paints itself
-        Content, ///< anything else that arrived whole: the web engine shows it
-        Address, ///< nothing usable arrived (no connection, time-out, too big, refused
-                 ///< redirect): the web engine loads the address itself
-    };
-    Kind kind = Kind::Address;
-    QImage picture;     ///< Picture: the first frame
-    QByteArray content; ///< Content: the body as received
-    QString mimeType;   ///< Content: the Content-Type header as sent
-    QUrl url;           ///< Content: the address it came from, after redirects
-};
-
 /// Fetches one address as a browser would for a document: GET, redirects
 /// followed (http and https only), proxies of the system honoured, names
 /// found as the web engine is told to find them (HostRules), no cookies and
 /// no cache. Destroying it abandons the request; `done` is then never called.
-class PhotoFetch : public QObject {
+class PhotoFetch : public QObject, public Fetch {
 public:
     /// The longest a server may stay silent.
     static constexpr int kTimeoutMs = 30'000;
@@ -65,5 +52,8 @@ private:
 /// The one network access of the photo views, made at the first fetch and
 /// owned by the application object.
 QNetworkAccessManager& photoNetwork();
+
+/// The module's fetcher.
+[[nodiscard]] Fetcher& moduleFetcher();
 
 } // namespace brovix::platform::web
