@@ -51,7 +51,11 @@ void TWebBrowser::Navigate(const std::string& address) {
         fetcher = &web::fetcher();
     m_location = address;
     ++m_navigateCount;
-    m_fetch.reset(); // an older answer still on its way is dropped
+    // An older answer still on its way is dropped, and a page still loading
+    // stops where it is.
+    m_fetch.reset();
+    if (m_engine)
+        m_engine->stop();
 
     if (url == kBlank) {
         showBlank();
@@ -86,10 +90,9 @@ void TWebBrowser::present(web::FetchResult result) {
 }
 
 void TWebBrowser::showBlank() {
+    hideEngine();
     m_picture = {};
     m_scaled = {};
-    if (m_engine && ShowsEngine())
-        m_engine->load(kBlank);
     update();
 }
 

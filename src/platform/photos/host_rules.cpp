@@ -1,6 +1,7 @@
 #include "platform/photos/host_rules.h"
 
 #include <QProcess>
+#include <algorithm>
 
 namespace brovix::platform::web {
 namespace {
@@ -83,6 +84,14 @@ std::optional<HostRules::Target> HostRules::lookUp(const QUrl& url) const {
         if (!rule.exclude && (matches(rule.pattern, host) || matches(rule.pattern, hostAndPort)))
             return rule.target;
     return std::nullopt;
+}
+
+bool HostRules::leadsTo(const QUrl& url) const {
+    return std::any_of(m_rules.begin(), m_rules.end(), [&](const Rule& rule) {
+        return !rule.exclude && !rule.target.host.isEmpty() &&
+               QString::compare(rule.target.host, url.host(), Qt::CaseInsensitive) == 0 &&
+               (rule.target.port < 0 || rule.target.port == url.port(url.scheme() == "https" ? 443 : 80));
+    });
 }
 
 } // namespace brovix::platform::web

@@ -30,6 +30,10 @@ public:
     /// Where `url`'s host goes; nothing when no rule applies to it.
     [[nodiscard]] std::optional<Target> lookUp(const QUrl& url) const;
 
+    /// Whether `url` leads to where a rule sends names: a request already
+    /// sent there by the rules.
+    [[nodiscard]] bool leadsTo(const QUrl& url) const;
+
     [[nodiscard]] bool empty() const { return m_rules.empty(); }
 
 private:

@@ -9,6 +9,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 #include <array>
 
 namespace brovix::platform::web {
@@ -19,7 +20,7 @@ namespace {
 class ProxyFactory : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        if (query.url().isValid() && HostRules::fromEnvironment().lookUp(query.url()))
+        if (HostRules::fromEnvironment().leadsTo(query.url()))
             return {QNetworkProxy(QNetworkProxy::NoProxy)};
         return systemProxyForQuery(query);
     }

@@ -203,6 +203,16 @@ private slots:
             QCOMPARE(found ? found->host + ':' + QString::number(found->port) : "(none)", target);
     }
 
+    // A request the rules sent somewhere is recognised, so that it goes there
+    // directly and not through the system's proxy.
+    void hostRulesTargets() {
+        const auto rules = platform::web::HostRules::parse("MAP *.example 127.0.0.1:8080, MAP a.test b.test");
+        QVERIFY(rules.leadsTo(QUrl("http://127.0.0.1:8080/x")));
+        QVERIFY(!rules.leadsTo(QUrl("http://127.0.0.1:8081/x")));
+        QVERIFY(rules.leadsTo(QUrl("https://B.test/")));
+        QVERIFY(!rules.leadsTo(QUrl("http://img.retailer.example/")));
+    }
+
     // The address as the view loads it: verbatim, widened from UTF-8.
     void addressIsHandedOnVerbatim_data() {
         QTest::addColumn<QString>("address");
