@@ -1,15 +1,21 @@
 #include "platform/controls/hand_cursor.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 
 namespace brovix::platform {
 namespace {
 
-// A gloved hand pointing up, 32 x 32, in the classic black outline on white.
-QPixmap drawHand() {
-    QPixmap pixmap(32, 32);
+// A gloved hand pointing up, 32 x 32, in the classic black outline on white;
+// drawn with as many pixels as the screen has in that square, antialiased,
+// rather than drawn at 32 x 32 and enlarged by the desktop.
+QPixmap drawHand(qreal devicePixelRatio) {
+    const int side = int(std::ceil(32 * devicePixelRatio));
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -32,7 +38,9 @@ QPixmap drawHand() {
 } // namespace
 
 const QCursor& handCursor() {
-    static const QCursor cursor(drawHand(), 12, 2);
+    // The hot spot is given in the cursor's 32 x 32 units. The densest screen
+    // decides: a desktop shows one cursor on every screen.
+    static const QCursor cursor(drawHand(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0), 12, 2);
     return cursor;
 }
 

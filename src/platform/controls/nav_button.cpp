@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionButton>
 
 namespace brovix::platform {
@@ -25,33 +26,39 @@ const char* buttonName(TNavigateBtn kind) {
 
 void drawNavGlyph(QPainter& painter, TNavigateBtn kind, QPoint center, const QColor& color) {
     // Small fixed glyphs as on classic navigators: a 5 x 9 triangle, and for
-    // First and Last a 2 x 9 bar beside it, the pair centred.
-    constexpr int half = 4;
-    constexpr int arrow = 5;
-    constexpr int bar = 2;
+    // First and Last a 2 x 9 bar beside it, the pair centred. Drawn as
+    // shapes, antialiased, so that at any scale of the screen their edges are
+    // smooth at the screen's own pixels rather than steps of whole logical
+    // pixels.
+    constexpr qreal height = 9;
+    constexpr qreal arrow = 5;
+    constexpr qreal bar = 2;
     const bool withBar = kind == TNavigateBtn::nbFirst || kind == TNavigateBtn::nbLast;
     const bool right = kind == TNavigateBtn::nbNext || kind == TNavigateBtn::nbLast;
-    const int width = arrow + (withBar ? bar + 1 : 0);
-    int left = center.x() - width / 2;
-    const int top = center.y() - half;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    auto triangle = [&](int x) {
-        // One column per x, its height shrinking towards the tip.
-        for (int i = 0; i < arrow; ++i) {
-            const int column = right ? x + i : x + arrow - 1 - i;
-            painter.drawRect(column, top + i, 1, 2 * (half - i) + 1);
-        }
+    const int width = int(arrow) + (withBar ? int(bar) + 1 : 0);
+    qreal left = center.x() - width / 2;
+    const qreal top = center.y() - 4;
+    QPainterPath glyph;
+    auto triangle = [&](qreal x) {
+        const qreal base = right ? x : x + arrow;
+        const qreal tip = right ? x + arrow : x;
+        glyph.moveTo(base, top);
+        glyph.lineTo(tip, top + height / 2);
+        glyph.lineTo(base, top + height);
+        glyph.closeSubpath();
     };
     if (kind == TNavigateBtn::nbFirst) {
-        painter.drawRect(left, top, bar, 2 * half + 1);
+        glyph.addRect(QRectF(left, top, bar, height));
         left += bar + 1;
     }
     triangle(left);
     if (kind == TNavigateBtn::nbLast)
-        painter.drawRect(left + arrow + 1, top, bar, 2 * half + 1);
+        glyph.addRect(QRectF(left + arrow + 1, top, bar, height));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(glyph);
     painter.restore();
 }
 
