@@ -67,6 +67,7 @@ NavButton::NavButton(TDBNavigator& navigator, TNavigateBtn kind)
     setObjectName(buttonName(kind));
     setText(buttonName(kind)); // the accessible name; the face shows the glyph only
     setFocusPolicy(Qt::NoFocus);
+    setShortcut(TDBNavigator::Keys(kind).constFirst());
     // A programmatic click (accessibility's "Press") acts as a mouse click.
     connect(this, &QAbstractButton::clicked, this, [this] { m_navigator.BtnClick(m_kind); });
 }
@@ -77,6 +78,16 @@ void NavButton::cancelHold() {
     m_held = false;
     setDown(false);
     m_navigator.holdEnded();
+}
+
+bool NavButton::event(QEvent* event) {
+    // The key steps at once, as the click does, rather than after the pressed
+    // look a button's shortcut shows first: a held key repeats every step.
+    if (event->type() == QEvent::Shortcut) {
+        m_navigator.keyPressed(m_kind);
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void NavButton::paintEvent(QPaintEvent* /*event*/) {
