@@ -173,6 +173,19 @@ private slots:
         QCOMPARE(page.WebBrowser->NavigateCount(), 2); // Enter loads no photo
     }
 
+    // Space on the focused link is the keyboard's click: the current record's
+    // link is composed and opened and its photo loads, where Enter only
+    // reopens the earlier target.
+    void spaceClicksTheLink() {
+        app::DepartmentPage& page = form().Page(1);
+        clickButton(page.DBNavigator, TNavigateBtn::nbNext);
+        QTest::keyClick(page.HyperLink, Qt::Key_Space);
+        QCOMPARE(page.HyperLink->HREF(), contract::productLink(kOddSku));
+        QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl(kOddSku));
+        QCOMPARE(page.WebBrowser->NavigateCount(), 2);
+        QCOMPARE(openedSoFar(1), QStringList{QString::fromStdString(contract::productLink(kOddSku))});
+    }
+
     void pressReleasedOutsideDoesNothing() {
         app::DepartmentPage& page = form().Page(1);
         platform::THyperLink* link = page.HyperLink;
