@@ -38,9 +38,16 @@ QPixmap drawHand(qreal devicePixelRatio) {
 } // namespace
 
 const QCursor& handCursor() {
-    // The hot spot is given in the cursor's 32 x 32 units. The densest screen
-    // decides: a desktop shows one cursor on every screen.
-    static const QCursor cursor(drawHand(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0), 12, 2);
+    // The densest screen decides: a desktop shows one cursor on every screen.
+    static const QCursor cursor = [] {
+        const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+        const QPixmap hand = drawHand(ratio);
+        // The tip of the finger, at (12, 2) of the 32 x 32 hand. The X11
+        // backend takes the hot spot in the picture's own pixels, the others
+        // in the cursor's units.
+        const qreal hotScale = QGuiApplication::platformName() == QLatin1String("xcb") ? ratio : 1.0;
+        return QCursor(hand, qRound(12 * hotScale), qRound(2 * hotScale));
+    }();
     return cursor;
 }
 
