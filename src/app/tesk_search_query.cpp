@@ -15,4 +15,6 @@ TForm2::TForm2() {
     WebBrowser1->setObjectName("WebBrowser1");
     WebBrowser1->setAccessibleName("Search results");
     WebBrowser1->setGeometry(0, 8, 849, 473);
+
+    setClosedByEscape(); // as the close box: hidden with its page
 }

@@ -1,17 +1,18 @@
 // The Search button: the prompt it asks with, and what a confirmed or
 // cancelled search does to the search window, its web view and the (local)
 // web.
-#include "platform/forms/TApplication.h"
-#include "platform/controls/TWebBrowser.h"
+#include "app/tesk1.h"
+#include "app/tesk_search_query.h"
 #include "common/contract.h"
+#include "platform/controls/TWebBrowser.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/input_query_seam.h"
 #include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/TApplication.h"
 #include "platform/forms/std_controls.h"
-#include "app/tesk1.h"
-#include "app/tesk_search_query.h"
 #include "platform/shell/web_test_support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -147,6 +148,27 @@ private slots:
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 1);
     }
 
+    // Esc hides the window as its close box does, from wherever the focus is
+    // in it (the results page too); the next search shows it again.
+    void escapeHidesTheWindow() {
+        search(QueryAnswer::type("lamp"));
+        QVERIFY(QTest::qWaitForWindowActive(m_search.get()));
+        for (QWidget* focus :
+             {static_cast<QWidget*>(m_search.get()),
+              m_search->WebBrowser1->View() ? m_search->WebBrowser1->View()->focusProxy() : nullptr}) {
+            if (!focus)
+                continue;
+            if (!m_search->isVisible())
+                search(QueryAnswer::ok());
+            QVERIFY(QTest::qWaitForWindowActive(m_search.get()));
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QVERIFY(!m_search->isVisible());
+        }
+        search(QueryAnswer::ok());
+        QVERIFY(m_search->isVisible());
+        QCOMPARE(m_search->accessibleDescription(), QStringLiteral("Keys: Esc: close the window."));
+    }
+
     // Every click asks with the placeholder, not the last keyword; all
     // searches use the one window and its one web view; it is centred at its
     // first showing only.
@@ -176,7 +198,8 @@ private slots:
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 3);
         QCOMPARE(m_search->WebBrowser1->LocationURL(), contract::searchUrl(kPlaceholder.toStdString()));
         QTRY_COMPARE_WITH_TIMEOUT(
-            view->url(), QUrl(QString::fromStdString(contract::searchUrl(kPlaceholder.toStdString()))), 20000);
+            view->url(), QUrl(QString::fromStdString(contract::searchUrl(kPlaceholder.toStdString()))),
+            20000);
     }
 };
 
