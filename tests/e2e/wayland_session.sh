@@ -3,7 +3,8 @@
 # and a Wayland socket the program runs on X11 (under weston's XWayland, and
 # under Xvfb with openbox, where its windows are centred and the brand
 # windows kept above); with a Wayland socket alone it runs natively, matched
-# to its desktop entry, the search prompt tied to the main window; with neither it ends with exit code
+# to its desktop entry, the search prompt tied to the main window, its tray
+# item reaching a notification area that starts later; with neither it ends with exit code
 # 1, one line on stderr and the desktop's notification.
 source "$(dirname "$0")/lib.sh"
 source "$E2E_ROOT/scripts/wayland-session.sh"
@@ -74,6 +75,19 @@ fi
 mkdir -p "$E2E_FAILURES"
 (cd "$E2E_FAILURES" && weston-screenshooter >/dev/null 2>&1 && mv wayland-screenshot-*.png wayland-prompt.png)
 press "$dest" Cancel
+# The tray icon over D-Bus, natively too, with a panel that comes late.
+if command -v status-notifier-watcher >/dev/null; then
+  status-notifier-watcher >"$E2E_TMP/watcher.log" 2>&1 &
+  E2E_PIDS+=("$!")
+  e2e_wait_for "$E2E_TIMEOUT" gdbus introspect --session --dest org.kde.StatusNotifierWatcher \
+    --object-path /StatusNotifierWatcher || e2e_fail "the StatusNotifierWatcher did not start"
+  "$E2E_BUILD/bin/e2e-sni-host" >"$E2E_TMP/host.log" 2>&1 &
+  E2E_PIDS+=("$!")
+  e2e_wait_for 5 grep -q '^menu ' "$E2E_TMP/host.log" ||
+    e2e_fail "no tray item reached the host within 5 s: $(cat "$E2E_TMP/host.log")"
+  e2e_expect "the tray item's title on Wayland" "title Brovix" "$(grep '^title' "$E2E_TMP/host.log")"
+  kill "${E2E_PIDS[@]: -2}" 2>/dev/null
+fi
 stop_program "$pid"
 wsession_stop
 
