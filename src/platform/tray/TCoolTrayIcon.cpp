@@ -20,11 +20,8 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* owner) : QObject(owner), m_owner(owner) {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
         m_hostWatch = new TrayHostWatch(this);
-        connect(m_hostWatch, &TrayHostWatch::found, this, [this] {
-            m_hostWatch->deleteLater();
-            m_hostWatch = nullptr;
-            makeNative();
-        });
+        connect(m_hostWatch, &TrayHostWatch::found, this, &TCoolTrayIcon::makeNative);
+        connect(m_hostWatch, &TrayHostWatch::hostRegistered, this, &TCoolTrayIcon::registerAgain);
         // After the owner's construction, so that a host found at once gets
         // the icon with its settings.
         QTimer::singleShot(0, m_hostWatch, &TrayHostWatch::start);
@@ -39,6 +36,8 @@ TCoolTrayIcon::~TCoolTrayIcon() {
 }
 
 void TCoolTrayIcon::makeNative() {
+    // The toolkit takes D-Bus when a host is registered now, and sticks to it.
+    m_overDBus = TrayHostWatch::statusNotifierHostRegistered();
     m_tray = new QSystemTrayIcon(this);
     m_tray->setIcon(m_icon);
     m_tray->setToolTip(QString());
@@ -53,6 +52,18 @@ void TCoolTrayIcon::makeNative() {
     // An X11 tray that goes and comes back gets the icon again: the toolkit
     // follows the tray's selection on the display.
     m_tray->setVisible(m_iconVisible);
+}
+
+void TCoolTrayIcon::registerAgain() {
+    // A restarted watcher is told about the item by the toolkit as soon as
+    // it owns its bus name, which may be before it can take the call; the
+    // toolkit does not try again. A host registering with it is the sign
+    // that it works: an item it does not list is shown anew, which
+    // registers it.
+    if (!m_tray || !m_overDBus || !m_iconVisible || TrayHostWatch::ownItemRegistered())
+        return;
+    m_tray->hide();
+    m_tray->show();
 }
 
 void TCoolTrayIcon::setIcon(const QIcon& icon) {

@@ -67,6 +67,7 @@ protected:
 
 private:
     void makeNative();
+    void registerAgain();
     void minimizeToTray();
     void restoreMinimizedWith();
 
@@ -77,7 +78,8 @@ private:
     std::vector<MinimizedWindow> m_minimizedWith; ///< hidden with the owner, to come back with it
     QWidget* m_owner;
     QSystemTrayIcon* m_tray = nullptr;    // child: goes with this object, taking the icon away
-    TrayHostWatch* m_hostWatch = nullptr; // child, until the icon is made
+    TrayHostWatch* m_hostWatch = nullptr; // child
+    bool m_overDBus = false;              ///< the toolkit's icon went to a StatusNotifierItem host
     QIcon m_icon;
     QPointer<QMenu> m_popupMenu;
     bool m_iconVisible = false;

@@ -1,5 +1,6 @@
 #include "platform/tray/tray_host_watch.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -36,7 +37,7 @@ void TrayHostWatch::start() {
             new QDBusServiceWatcher(kWatcherService, bus, QDBusServiceWatcher::WatchForRegistration, this);
         connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { check(); });
         bus.connect(kWatcherService, kWatcherPath, kWatcherService,
-                    QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(check()));
+                    QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(onHostRegistered()));
     }
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         m_x11Poll.start(500, this);
@@ -53,6 +54,28 @@ bool TrayHostWatch::statusNotifierHostRegistered() {
     const QDBusReply<QDBusVariant> reply = properties.call(QStringLiteral("Get"), kWatcherService,
                                                            QStringLiteral("IsStatusNotifierHostRegistered"));
     return reply.isValid() && reply.value().variant().toBool();
+}
+
+bool TrayHostWatch::ownItemRegistered() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    QDBusInterface properties(kWatcherService, kWatcherPath,
+                              QStringLiteral("org.freedesktop.DBus.Properties"), bus);
+    properties.setTimeout(2000);
+    const QDBusReply<QDBusVariant> reply = properties.call(QStringLiteral("Get"), kWatcherService,
+                                                           QStringLiteral("RegisteredStatusNotifierItems"));
+    if (!reply.isValid())
+        return false;
+    // An entry is a bus name, with the item's object path after it or not;
+    // the toolkit's item has a connection of its own, so its owner is asked.
+    const auto pid = static_cast<uint>(QCoreApplication::applicationPid());
+    for (const QString& entry : reply.value().variant().toStringList()) {
+        const QString service = entry.section(QLatin1Char('/'), 0, 0);
+        if (bus.interface()->servicePid(service).value() == pid)
+            return true;
+    }
+    return false;
 }
 
 bool TrayHostWatch::x11TrayPresent() {
@@ -83,6 +106,13 @@ void TrayHostWatch::check() {
     m_found = true;
     m_x11Poll.stop();
     emit found();
+}
+
+void TrayHostWatch::onHostRegistered() {
+    if (m_found)
+        emit hostRegistered();
+    else
+        check();
 }
 
 void TrayHostWatch::timerEvent(QTimerEvent* event) {

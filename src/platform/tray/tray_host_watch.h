@@ -12,7 +12,8 @@ namespace brovix::platform {
 /// StatusNotifierItem host registered with the StatusNotifierWatcher on the
 /// session bus (any desktop, Wayland included), or on X11 a system tray that
 /// holds the display's tray selection. Reports `found` once, as soon as one is
-/// there, at any time after the look-out starts.
+/// there, at any time after the look-out starts; after that, `hostRegistered`
+/// each time a host registers with a watcher (a panel that restarts).
 ///
 /// The toolkit decides once per process, when its first tray icon is made,
 /// whether the icon goes over D-Bus, and keeps that decision: an icon made
@@ -28,16 +29,20 @@ public:
     void start();
     /// Whether a StatusNotifierItem host is registered now (asks the bus).
     static bool statusNotifierHostRegistered();
+    /// Whether the watcher lists an item of this process.
+    static bool ownItemRegistered();
 
 signals:
     void found();
+    void hostRegistered();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private slots:
-    // A slot by name: the bus delivers its signals only to those.
+    // Slots by name: the bus delivers its signals only to those.
     void check();
+    void onHostRegistered();
 
 private:
     static bool x11TrayPresent();
