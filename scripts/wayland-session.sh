@@ -47,3 +47,13 @@ wsession_windows() {
     want && /position:/ {
       gsub(/[(),>-]/, " "); printf "%s %s %s %s\t%s\t%s\n", $2, $3, $4, $5, app, title; want = 0 }'
 }
+
+# wsession_screenshot FILE: a picture of weston's screen, native and XWayland
+# windows alike.
+wsession_screenshot() {
+  local dir
+  dir=$(mktemp -d) || return 1
+  mkdir -p "$(dirname "$1")"
+  (cd "$dir" && timeout 10 weston-screenshooter >/dev/null 2>&1) && mv "$dir"/wayland-screenshot-*.png "$1"
+  rm -rf "$dir"
+}

@@ -72,8 +72,7 @@ dx=$((px1 + px2 - mx1 - mx2)) dy=$((py1 + py2 - my1 - my2))
 if ((dx < -4 || dx > 4 || dy < -4 || dy > 4)); then
   e2e_log "note: weston did not centre the prompt ($px1,$py1)-($px2,$py2) on the main window ($mx1,$my1)-($mx2,$my2)"
 fi
-mkdir -p "$E2E_FAILURES"
-(cd "$E2E_FAILURES" && weston-screenshooter >/dev/null 2>&1 && mv wayland-screenshot-*.png wayland-prompt.png)
+wsession_screenshot "$E2E_FAILURES/wayland-prompt.png"
 press "$dest" Cancel
 # The tray icon over D-Bus, natively too, with a panel that comes late.
 if command -v status-notifier-watcher >/dev/null; then
@@ -106,6 +105,7 @@ fujitsu=$(e2e_window '^Fujitsu Product$' "$E2E_TIMEOUT" "$pid") || e2e_fail "no 
 # weston's window manager keeps only the states it knows in _NET_WM_STATE.
 xprop -id "$fujitsu" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
   e2e_log "note: weston does not keep windows above others (the Fujitsu window's $(xprop -id "$fujitsu" _NET_WM_STATE))"
+wsession_screenshot "$E2E_FAILURES/xwayland.png"
 stop_program "$pid"
 wsession_stop
 

@@ -116,10 +116,16 @@ void TrayHostWatch::onHostRegistered() {
 }
 
 void TrayHostWatch::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_x11Poll.timerId())
-        check();
-    else
+    if (event->timerId() != m_x11Poll.timerId()) {
         QObject::timerEvent(event);
+        return;
+    }
+    // Only the display is polled: the bus says itself when a host comes.
+    if (!m_found && x11TrayPresent()) {
+        m_found = true;
+        m_x11Poll.stop();
+        emit found();
+    }
 }
 
 } // namespace brovix::platform
