@@ -92,6 +92,14 @@ void TForm::showEvent(QShowEvent* event) {
     // reappears where the user left it.
     if (!m_shownBefore && !event->spontaneous()) {
         m_shownBefore = true;
+        // Wayland lets no program place its windows. An ordinary framed
+        // window (the search window) is tied to the main window instead, so
+        // the compositor may put it over it; the stay-on-top brand windows
+        // are left alone, as a transient would be held above the main
+        // window only.
+        if (TApplication* application = TApplication::instance();
+            application && m_borderStyle != BorderStyle::None && !m_stayOnTop)
+            makeWaylandTransient(*this, application->MainForm());
         m_centring->centre(m_borderStyle != BorderStyle::None);
     }
     QWidget::showEvent(event);
