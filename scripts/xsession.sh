@@ -4,22 +4,42 @@
 # imagemagick (import).
 
 # xsession_wm: runs the window manager XSESSION_WM names: openbox (the
-# default) or xfwm4 (with a session bus of its own for its settings).
+# default), xfwm4 (Xfce's) or mutter (GNOME's, in X11 mode). The last two get a
+# session bus of their own for their settings.
 xsession_wm() {
   case "${XSESSION_WM:-openbox}" in
     openbox) exec openbox ;;
     xfwm4) exec dbus-run-session -- xfwm4 --compositor=off --sm-client-disable ;;
+    mutter) exec dbus-run-session -- mutter --x11 --replace --sm-disable ;;
     *) echo "unknown window manager: $XSESSION_WM" >&2; return 1 ;;
   esac
 }
 
-# xsession_start: starts Xvfb and the window manager; exports DISPLAY and
-# XSESSION_PIDS.
+# xsession_wm_check: whether the window manager XSESSION_WM names can run here;
+# says why not on stderr: status 1 when it is not installed, 2 when it is not
+# one of those xsession_wm knows.
+xsession_wm_check() {
+  local wm=${XSESSION_WM:-openbox}
+  case "$wm" in
+    openbox | xfwm4 | mutter)
+      command -v "$wm" >/dev/null && return 0
+      echo "the window manager $wm is not installed" >&2
+      return 1
+      ;;
+    *)
+      echo "unknown window manager: $wm (XSESSION_WM may be openbox, xfwm4 or mutter)" >&2
+      return 2
+      ;;
+  esac
+}
+
+# xsession_start: starts Xvfb (XSESSION_SCREEN pixels and depth, default
+# 1280x800x24) and the window manager; exports DISPLAY and XSESSION_PIDS.
 xsession_start() {
   local n
   for n in $(seq 90 200); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${XSESSION_SCREEN:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
     XSESSION_PIDS="$!"
     export DISPLAY=":$n"
     if xsession_wait 10 xdpyinfo; then

@@ -16,4 +16,6 @@ TForm2::TForm2() {
     WebBrowser1->setAccessibleName("Search results");
     WebBrowser1->SetShowsPages(true);
     WebBrowser1->setGeometry(0, 8, 849, 473);
+
+    setClosedByEscape(); // as the close box: hidden with its page
 }

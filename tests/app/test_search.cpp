@@ -13,6 +13,7 @@
 #include "platform/forms/std_controls.h"
 #include "platform/shell/web_test_support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -171,6 +172,27 @@ private slots:
         search(QueryAnswer::cancel());
         QVERIFY(!m_search->isVisible());
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 1);
+    }
+
+    // Esc hides the window as its close box does, from wherever the focus is
+    // in it (the results page too); the next search shows it again.
+    void escapeHidesTheWindow() {
+        search(QueryAnswer::type("lamp"));
+        QVERIFY(QTest::qWaitForWindowActive(m_search.get()));
+        for (QWidget* focus :
+             {static_cast<QWidget*>(m_search.get()),
+              m_search->WebBrowser1->Engine() ? m_search->WebBrowser1->Engine()->widget()->focusProxy() : nullptr}) {
+            if (!focus)
+                continue;
+            if (!m_search->isVisible())
+                search(QueryAnswer::ok());
+            QVERIFY(QTest::qWaitForWindowActive(m_search.get()));
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QVERIFY(!m_search->isVisible());
+        }
+        search(QueryAnswer::ok());
+        QVERIFY(m_search->isVisible());
+        QCOMPARE(m_search->accessibleDescription(), QStringLiteral("Keys: Esc: close the window."));
     }
 
     // Every click asks with the placeholder, not the last keyword; all

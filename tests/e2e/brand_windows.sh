@@ -81,8 +81,7 @@ check_brand() { # BUTTON TITLE SIZE
   xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "\"$2\" is not kept above: $(xprop -id "$id" _NET_WM_STATE)"
   e2e_wait_for 5 stacked_above "$id" "$main" || e2e_fail "\"$2\" is stacked below the main window"
   e2e_screenshot "$id" "$2" >/dev/null
-  e2e_key "$id" alt+F4
-  e2e_wait_hidden "$id" || e2e_fail "the close box did not hide \"$2\""
+  e2e_close_box "$id" || e2e_fail "the close box did not hide \"$2\""
 }
 check_brand "Fujitsu Product" "Fujitsu Product" 620x259
 check_brand "Dell Product" "Dell Product" 618x262
@@ -133,8 +132,7 @@ e2e_wait_for 5 bash -c "[[ \"\$(xwininfo -id $carba | awk '/Absolute upper-left 
   e2e_fail "the window did not move"
 moved=$(e2e_geometry "$carba")
 requests=$(wc -l <"$server_log")
-e2e_key "$carba" alt+F4
-e2e_wait_hidden "$carba" || e2e_fail "the close box did not hide Carbarella Products"
+e2e_close_box "$carba" || e2e_fail "the close box did not hide Carbarella Products"
 e2e_running "$pid" || e2e_fail "closing a brand window ended the program"
 press_button "Carbarella Products"
 # (Qt may give the shown window a new native window: it is found anew.)

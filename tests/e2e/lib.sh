@@ -3,7 +3,8 @@
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_setup "$1"          # $1: the build directory
 #
-# Each test gets a private X display with openbox, a private D-Bus session with
+# Each test gets a private X display with openbox (or the window manager
+# XSESSION_WM names), a private D-Bus session with
 # the accessibility bus, and its own HOME, WINEPREFIX, XDG_RUNTIME_DIR and ODBC
 # configuration. Every process started from the test is ended when it exits.
 # Exit codes: 0 pass, 1 fail, 77 skipped (CTest's SKIP_RETURN_CODE).
@@ -19,7 +20,10 @@ source "$E2E_ROOT/scripts/xsession.sh"
 E2E_START_TIMEOUT=${E2E_START_TIMEOUT:-60}
 E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 
-E2E_NAME=$(basename "$0" .sh)
+# Named after the window manager too when it is not the default one, so that
+# the runs under each keep their own failure pictures.
+E2E_NAME=$(basename "$0" .sh)${XSESSION_WM:+-$XSESSION_WM}
+E2E_NAME=${E2E_NAME%-openbox}
 E2E_PIDS=()
 
 # e2e_setup BUILD_DIR [OPTION...]: the sandbox, the display and the buses.
@@ -94,6 +98,8 @@ e2e_setup() {
   export LC_ALL=C.UTF-8
 
   if $display; then
+    local why
+    why=$(xsession_wm_check 2>&1) || { [[ $? == 1 ]] && e2e_skip "$why"; e2e_fail "$why"; }
     e2e_as_helper xsession_start || e2e_fail "no private X display"
     e2e_as_helper e2e_start_buses
   else
@@ -196,6 +202,12 @@ e2e_fail() {
 e2e_skip() {
   printf '%s: SKIPPED: %s\n' "$E2E_NAME" "$*" >&2
   exit 77
+}
+
+# e2e_note TEXT: says what a test leaves unchecked because the window manager
+# differs in a way the program cannot control.
+e2e_note() {
+  printf '%s: NOTE (%s): %s\n' "$E2E_NAME" "${XSESSION_WM:-openbox}" "$*" >&2
 }
 
 e2e_pass() {
@@ -359,6 +371,12 @@ e2e_expect_centred() {
     e2e_fail "$1 not centred: frame at $(e2e_frame_of "$2") on a $(e2e_screen_size | tr ' ' x) screen"
 }
 
+# e2e_wm_allows ID ACTION: true when the window manager offers ACTION (MINIMIZE,
+# CLOSE, ...) for the window in _NET_WM_ALLOWED_ACTIONS.
+e2e_wm_allows() {
+  xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -qw "_NET_WM_ACTION_$2"
+}
+
 # e2e_root_windows PROPERTY: the window ids (decimal) a root window property
 # lists, in its order (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING from the
 # bottom up, _NET_ACTIVE_WINDOW, which some window managers follow with 0).
@@ -408,6 +426,19 @@ e2e_key() {
   # falls back to synthetic events whenever the focus sits on a child window,
   # and Qt drops those.
   xdotool key --clearmodifiers "$@"
+}
+
+# e2e_close_box ID: closes the window through the window manager, as its close
+# box does (Alt+F4), and waits until it is gone. Pressed again while the
+# window stays: mutter, freshly started, now and then lets an Alt+F4 pass
+# without acting on it.
+e2e_close_box() {
+  local attempt
+  for attempt in 1 2 3; do
+    e2e_key "$1" alt+F4
+    e2e_wait_hidden "$1" 5 && return 0
+  done
+  return 1
 }
 
 # e2e_window_active ID: true when the program that owns the window reports it

@@ -55,17 +55,25 @@ main_shown || e2e_fail "the main window went after the answer No"
 
 # Minimizing takes the whole application: the main window and the open brand
 # window go, only the icon stays; a click brings both back, the brand window
-# where it was.
-dell_place=$(e2e_geometry "$dell")
-xdotool windowminimize "$main"
-e2e_wait_hidden "$main" || e2e_fail "the minimized main window stays"
-e2e_wait_hidden "$dell" || e2e_fail "the brand window stays when the application is minimized"
-e2e_tray_icon "$pid" >/dev/null || e2e_fail "the icon went when the window was minimized"
-left_click
-e2e_wait_for "$E2E_TIMEOUT" main_shown || e2e_fail "a click on the icon did not bring the minimized window back"
-dell=$(e2e_window '^Dell Product$' "$E2E_TIMEOUT" "$pid") || e2e_fail "the brand window did not come back with the main window"
-dell_back() { [[ "$(e2e_geometry "$dell")" == "$dell_place" ]]; }
-e2e_wait_for "$E2E_TIMEOUT" dell_back || e2e_fail "the brand window came back at $(e2e_geometry "$dell"), not at $dell_place"
+# where it was. A window without a minimize box is minimized from its taskbar
+# entry, which some window managers (mutter) refuse for such a window.
+minimizable=true
+e2e_wm_allows "$main" MINIMIZE || {
+  minimizable=false
+  e2e_note "the window manager offers no minimizing for a window without a minimize box; minimizing not checked"
+}
+if $minimizable; then
+  dell_place=$(e2e_geometry "$dell")
+  xdotool windowminimize "$main"
+  e2e_wait_hidden "$main" || e2e_fail "the minimized main window stays"
+  e2e_wait_hidden "$dell" || e2e_fail "the brand window stays when the application is minimized"
+  e2e_tray_icon "$pid" >/dev/null || e2e_fail "the icon went when the window was minimized"
+  left_click
+  e2e_wait_for "$E2E_TIMEOUT" main_shown || e2e_fail "a click on the icon did not bring the minimized window back"
+  dell=$(e2e_window '^Dell Product$' "$E2E_TIMEOUT" "$pid") || e2e_fail "the brand window did not come back with the main window"
+  dell_back() { [[ "$(e2e_geometry "$dell")" == "$dell_place" ]]; }
+  e2e_wait_for "$E2E_TIMEOUT" dell_back || e2e_fail "the brand window came back at $(e2e_geometry "$dell"), not at $dell_place"
+fi
 
 # A restarted tray gets the icon again.
 no_icon() { ! e2e_tray_icon "$pid"; }
@@ -75,12 +83,14 @@ e2e_wait_for "$E2E_TIMEOUT" no_icon || e2e_fail "the icon stays after the tray e
 # With no tray to come back from, minimizing leaves the window minimized as
 # any window: still a client of the window manager (a taskbar entry), and
 # activating it brings it back.
-xdotool windowminimize "$main"
-iconic() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
-e2e_wait_for "$E2E_TIMEOUT" iconic || e2e_fail "the window was not minimized: $(xprop -id "$main" WM_STATE)"
-e2e_root_windows _NET_CLIENT_LIST | grep -qx "$main" || e2e_fail "the minimized window left the window manager's clients"
-xdotool windowactivate "$main" 2>/dev/null
-e2e_wait_for "$E2E_TIMEOUT" main_shown || e2e_fail "activating the minimized window did not bring it back"
+if $minimizable; then
+  xdotool windowminimize "$main"
+  iconic() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+  e2e_wait_for "$E2E_TIMEOUT" iconic || e2e_fail "the window was not minimized: $(xprop -id "$main" WM_STATE)"
+  e2e_root_windows _NET_CLIENT_LIST | grep -qx "$main" || e2e_fail "the minimized window left the window manager's clients"
+  xdotool windowactivate "$main" 2>/dev/null
+  e2e_wait_for "$E2E_TIMEOUT" main_shown || e2e_fail "activating the minimized window did not bring it back"
+fi
 e2e_start_tray
 e2e_wait_for "$E2E_TIMEOUT" e2e_tray_icon "$pid" || e2e_fail "no tray icon after the tray restarted"
 icon=$(e2e_tray_icon "$pid")

@@ -57,6 +57,12 @@ for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6webengin
     printf '%s\n' "${depends[@]}" | grep -qxF "$pkg" || fail "Depends lacks $pkg: $(field Depends)"
 done
 
+# Recommends: the Wayland plugin and notify-send.
+for pkg in qt6-wayland libnotify-bin; do
+    field Recommends | tr ',|' '\n' | awk 'NF { print $1 }' | grep -qxF "$pkg" ||
+        fail "Recommends lacks $pkg: $(field Recommends)"
+done
+
 # The package must leave the system's ODBC set-up alone: no maintainer script
 # or conffile may touch it.
 dpkg-deb -e "$deb" "$work/control"

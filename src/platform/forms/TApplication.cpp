@@ -3,8 +3,10 @@
 #include "platform/dialogs/application_error.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/forms/TForm.h"
+#include "platform/forms/window_frame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -35,12 +37,25 @@ public:
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) {
+TApplication::TApplication(int& argc, char** argv, const std::string& platform) : m_platform(platform) {
     prepareWebEngine();
+    // The notification area shows the program's name as its item's title,
+    // and X11 gives it as the windows' class.
+    QCoreApplication::setApplicationName(QStringLiteral("Brovix"));
     m_qtArgv[0] = argc > 0 ? argv[0] : nullptr;
     m_qtArgc = m_qtArgv[0] ? 1 : 0;
+    // The platform goes as an option rather than in the environment, which
+    // the browser and the other programs started from here would inherit.
+    if (m_qtArgc == 1 && !m_platform.empty()) {
+        m_qtArgv[1] = m_platformOption.data();
+        m_qtArgv[2] = m_platform.data();
+        m_qtArgc = 3;
+    }
     m_qt = std::make_unique<DispatchingApplication>(m_qtArgc, m_qtArgv.data());
     m_qt->setQuitOnLastWindowClosed(false); // only the main window's closing ends the program
+    // Docks and Wayland compositors match the windows to the menu entry, and
+    // so to its name and icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.brovix.Brovix"));
     theApplication = this;
 }
 
@@ -92,8 +107,10 @@ void TApplication::prepareWebEngine() {
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {
-    if (!m_mainForm)
+    if (!m_mainForm) {
         m_mainForm = form.get();
+        setMainWindow(m_mainForm);
+    }
     m_forms.push_back(std::move(form));
 }
 
@@ -143,7 +160,8 @@ int TApplication::ShowFatalError(const std::exception& error) const {
     // "%p" in the box is the address of the error object itself: C++ keeps no
     // record of the instruction that raised an exception, and this address at
     // least tells two errors apart in a report.
-    const std::string program = dialogs::programFileName(QCoreApplication::applicationName().toStdString());
+    const std::string program =
+        dialogs::programFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
     dialogs::showApplicationError(dialogs::applicationErrorText(
         dialogs::errorClassName(error), program, reinterpret_cast<std::uintptr_t>(&error), error.what()));
     return 1;

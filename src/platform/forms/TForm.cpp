@@ -4,6 +4,8 @@
 #include "platform/forms/window_frame.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
+#include <QStringList>
 
 namespace brovix::platform {
 
@@ -29,6 +31,29 @@ void TForm::setBorderStyle(BorderStyle style) {
 void TForm::setStayOnTop(bool stayOnTop) {
     m_stayOnTop = stayOnTop;
     applyWindowFlags();
+}
+
+void TForm::setKeysText(const QString& keys) {
+    m_keysText = keys;
+    describeKeys();
+}
+
+void TForm::setClosedByEscape() {
+    if (m_closedByEscape)
+        return;
+    m_closedByEscape = true;
+    new QShortcut(
+        QKeySequence(Qt::Key_Escape), this, this, [this] { close(); }, Qt::WindowShortcut);
+    describeKeys();
+}
+
+void TForm::describeKeys() {
+    QStringList parts;
+    if (!m_keysText.isEmpty())
+        parts << m_keysText;
+    if (m_closedByEscape)
+        parts << QStringLiteral("Esc: close the window");
+    setAccessibleDescription(QStringLiteral("Keys: ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
 }
 
 void TForm::applyWindowFlags() {
@@ -67,6 +92,14 @@ void TForm::showEvent(QShowEvent* event) {
     // reappears where the user left it.
     if (!m_shownBefore && !event->spontaneous()) {
         m_shownBefore = true;
+        // Wayland lets no program place its windows. An ordinary framed
+        // window (the search window) is tied to the main window instead, so
+        // the compositor may put it over it; the stay-on-top brand windows
+        // are left alone, as a transient would be held above the main
+        // window only.
+        if (TApplication* application = TApplication::instance();
+            application && m_borderStyle != BorderStyle::None && !m_stayOnTop)
+            makeWaylandTransient(*this, application->MainForm());
         m_centring->centre(m_borderStyle != BorderStyle::None);
     }
     QWidget::showEvent(event);

@@ -27,6 +27,11 @@ public:
     void setClientSize(int width, int height);
     void setBorderStyle(BorderStyle style);
     void setStayOnTop(bool stayOnTop);
+    /// Esc closes the window (from anywhere in it), as its close box does.
+    void setClosedByEscape();
+    /// The window's keys in words, as screen readers announce them with the
+    /// window (its accessible description); Esc added when it closes it.
+    void setKeysText(const QString& keys);
 
     /// Shows the window non-modally and brings it to the front; an already
     /// visible window is only brought to the front; a minimized one comes back
@@ -40,9 +45,12 @@ protected:
 
 private:
     void applyWindowFlags();
+    void describeKeys();
 
     BorderStyle m_borderStyle = BorderStyle::Single;
     bool m_stayOnTop = false;
+    bool m_closedByEscape = false;
+    QString m_keysText;
     bool m_shownBefore = false;
     ScreenCentring* m_centring; // child object
 };
