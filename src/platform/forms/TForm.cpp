@@ -101,8 +101,19 @@ void TForm::showEvent(QShowEvent* event) {
             application && m_borderStyle != BorderStyle::None && !m_stayOnTop)
             makeWaylandTransient(*this, application->MainForm());
         m_centring->centre(m_borderStyle != BorderStyle::None);
+    } else if (!event->spontaneous() && m_placeWhenHidden.isValid() && geometry() != m_placeWhenHidden) {
+        // Some window managers (mutter) hand a withdrawn window back at its
+        // frame's corner, and the toolkit takes that for the window's place.
+        setGeometry(m_placeWhenHidden);
     }
     QWidget::showEvent(event);
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    // Taken before the window manager has answered the withdrawal.
+    if (!event->spontaneous())
+        m_placeWhenHidden = geometry();
+    QWidget::hideEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

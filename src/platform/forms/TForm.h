@@ -41,6 +41,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -52,6 +53,7 @@ private:
     bool m_closedByEscape = false;
     QString m_keysText;
     bool m_shownBefore = false;
+    QRect m_placeWhenHidden; ///< where the window was when the program last hid it
     ScreenCentring* m_centring; // child object
 };
 
