@@ -1,6 +1,21 @@
 #include "resources/brovix_resources.h"
 
+#include <QImageReader>
+
 namespace brovix::resources {
+
+namespace {
+
+// Read as the format named, and only so: left to guess, the image reader
+// loads every image-format plugin installed (and their libraries, for the
+// rest of the run) before it tries its own PNG reader.
+QPixmap readPicture(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
 
 QString iconPath(int size) {
     return QStringLiteral(":/brovix/icon-%1.png").arg(size);
@@ -8,8 +23,8 @@ QString iconPath(int size) {
 
 QPixmap splashPicture(qreal devicePixelRatio) {
     if (devicePixelRatio <= 1.0)
-        return QPixmap(kSplashPicture);
-    QPixmap picture(kSplashPicture2x);
+        return readPicture(kSplashPicture, "jpeg");
+    QPixmap picture = readPicture(kSplashPicture2x, "jpeg");
     if (picture.isNull() || qFuzzyCompare(devicePixelRatio, 2.0)) {
         picture.setDevicePixelRatio(2.0);
         return picture;
@@ -25,9 +40,10 @@ QPixmap splashPicture(qreal devicePixelRatio) {
 }
 
 QIcon programIcon() {
+    // (QIcon::addFile would leave the format to the reader's guess.)
     QIcon icon;
     for (const int size : kIconSizes)
-        icon.addFile(iconPath(size), QSize(size, size));
+        icon.addPixmap(readPicture(iconPath(size), "png"));
     return icon;
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -123,6 +124,10 @@ int TApplication::Run() {
         return 0;
     if (m_mainForm)
         m_mainForm->Show();
+    // Start-up read every table through buffers it has freed again; the
+    // allocator keeps such pages unless asked to give them back, for the
+    // whole run.
+    ::malloc_trim(0);
     return QCoreApplication::exec();
 }
 
