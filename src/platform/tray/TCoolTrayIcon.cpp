@@ -87,7 +87,13 @@ void TCoolTrayIcon::setPopupMenu(QMenu* menu) {
 bool TCoolTrayIcon::shownInTray() const {
     // Asked only once the icon is made: asking earlier would settle the
     // toolkit's choice of tray for good.
-    return m_iconVisible && m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    if (!m_iconVisible || !m_tray || !m_tray->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    // On X11 the toolkit learns of a tray that went away only from an event
+    // it may not have read yet: the X server is asked, and answers after
+    // whatever came before the question (the tray's end, then the request to
+    // minimize).
+    return m_overDBus || TrayHostWatch::x11TrayPresent();
 }
 
 void TCoolTrayIcon::minimizeToTray() {

@@ -31,6 +31,9 @@ public:
     static bool statusNotifierHostRegistered();
     /// Whether the watcher lists an item of this process.
     static bool ownItemRegistered();
+    /// Whether an X11 system tray holds the display's tray selection now
+    /// (asks the X server; false without X11).
+    static bool x11TrayPresent();
 
 signals:
     void found();
@@ -45,8 +48,6 @@ private slots:
     void onHostRegistered();
 
 private:
-    static bool x11TrayPresent();
-
     QPointer<QDBusServiceWatcher> m_watcher;
     QBasicTimer m_x11Poll; ///< X11 announces a new tray only to the root window's clients: it is asked for
     bool m_found = false;
