@@ -1,7 +1,8 @@
 # What `cmake --install` puts where (the folders of GNUInstallDirs, set up in
-# InstallDirs.cmake). Only the program, the catalog tool, the reader and the
-# files a desktop needs are installed: test, bench and demo-tool executables
-# have no install rules, so they never leave the build tree.
+# InstallDirs.cmake). Only the program, the catalog tool, the reader, the
+# program's two modules and the files a desktop needs are installed: test,
+# bench and demo-tool executables have no install rules, so they never leave
+# the build tree.
 
 set(_app_id example.brovix.Brovix)
 set(_resources ${PROJECT_SOURCE_DIR}/resources)
@@ -11,6 +12,9 @@ install(TARGETS brovix brovix-catalog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 # The program looks for the reader at BROVIX_READER_RELATIVE_DIR from its own
 # folder, which is this folder as seen from the programs' folder.
 install(TARGETS brovix-mdb-reader brovix-odbc-reader RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/brovix)
+# The picture fetch and web engine modules, loaded by the program from the
+# same folder.
+install(TARGETS brovix-photos brovix-webengine LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/brovix)
 
 # The demo catalog and its photos (target demo-catalog), for a user's first run.
 install(FILES ${BROVIX_DEMO_CATALOG} DESTINATION ${_data_dir})

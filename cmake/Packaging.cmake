@@ -62,5 +62,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libodbcinst2, odbc-mdbtools, qt6-qpa-plugins, fonts-comic-neue, fonts-liberation2, xdg-utils")
+# Recommended: the toolkit's Wayland plugin, for a Wayland session without
+# XWayland (with an X server the program prefers X11), and notify-send, which
+# tells a user who started the program from the menu why it cannot start.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libnotify-bin")
 
 include(CPack)

@@ -33,13 +33,13 @@ xsession_wm_check() {
   esac
 }
 
-# xsession_start: starts Xvfb and the window manager; exports DISPLAY and
-# XSESSION_PIDS.
+# xsession_start: starts Xvfb (XSESSION_SCREEN pixels and depth, default
+# 1280x800x24) and the window manager; exports DISPLAY and XSESSION_PIDS.
 xsession_start() {
   local n
   for n in $(seq 90 200); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${XSESSION_SCREEN:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
     XSESSION_PIDS="$!"
     export DISPLAY=":$n"
     if xsession_wait 10 xdpyinfo; then

@@ -126,6 +126,11 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
                               layout.navigator.height);
     DBNavigator1->SetDataSource(DataSource1);
     DBNavigator1->OnClick = [this](TNavigateBtn button) { DBNavigator1Click(DBNavigator1, button); };
+
+    // Esc hides the window as its close box does; the navigator's keys act
+    // from anywhere in it.
+    setClosedByEscape();
+    setKeysText(TDBNavigator::KeysText());
 }
 
 TBrandForm::~TBrandForm() = default;

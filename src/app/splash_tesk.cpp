@@ -1,5 +1,7 @@
 #include "app/splash_tesk.h"
 
+#include "resources/brovix_resources.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -20,7 +22,8 @@ TSplashForm::TSplashForm(QWidget* parent) : TForm(parent) {
     Image1->setAccessibleName("Brovix V.1.1");
     Image1->setGeometry(0, 0, 640, 177);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(":/brovix/splash.jpg"));
+    // One picture pixel per screen pixel, at any scale of the screen.
+    Image1->setPixmap(brovix::resources::splashPicture(devicePixelRatioF()));
     Image1->installEventFilter(this);
 
     Timer1 = new brovix::platform::TTimer(this, 100);
@@ -28,7 +31,9 @@ TSplashForm::TSplashForm(QWidget* parent) : TForm(parent) {
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
-void TSplashForm::Timer1Timer() { Timer1->setEnabled(false); }
+void TSplashForm::Timer1Timer() {
+    Timer1->setEnabled(false);
+}
 
 bool TSplashForm::PictureShown() const {
     return m_painted || (m_sinceShown.isValid() && m_sinceShown.elapsed() >= kPaintWait.count());

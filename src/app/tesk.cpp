@@ -1,10 +1,5 @@
 // Brovix: the program's entry and its start-up, step by step.
 
-#include "platform/forms/TApplication.h"
-#include "resources/brovix_resources.h"
-#include "platform/system/com.h"
-#include "platform/dialogs/message_boxes.h"
-#include "platform/system/named_mutex.h"
 #include "app/splash_tesk.h"
 #include "app/tesk1.h"
 #include "app/tesk_carba_products.h"
@@ -13,15 +8,45 @@
 #include "app/tesk_pf_products.h"
 #include "app/tesk_search_query.h"
 #include "app/tesk_toshiba_products.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/forms/TApplication.h"
+#include "platform/forms/display_choice.h"
+#include "platform/shell/desktop_notification.h"
+#include "platform/system/com.h"
+#include "platform/system/named_mutex.h"
+#include "resources/brovix_resources.h"
 
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <utility>
 
 using brovix::platform::TApplication;
 
+namespace {
+
+// Started from the desktop's menu, the program's error output goes where the
+// user never looks: the desktop's notification says it too.
+void reportNoDisplay(const std::string& cause) {
+    std::fprintf(stderr, "Brovix cannot start: %s.\n", cause.c_str());
+    if (!::isatty(STDERR_FILENO))
+        brovix::shell::notifyDesktop("Brovix cannot start", cause + ".");
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    TApplication Application(argc, argv);
+    // Without a display nothing the program does can be seen: say why, once,
+    // and where the user will see it.
+    const brovix::platform::DisplayChoice display =
+        brovix::platform::chooseDisplay(brovix::platform::probeDisplays());
+    if (!display.usable()) {
+        reportNoDisplay(display.error);
+        return 1;
+    }
+    TApplication Application(argc, argv, display.platform);
     Application.SetIcon(brovix::resources::programIcon());
 
     // One copy per logon session. The application keeps the handle until

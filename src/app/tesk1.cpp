@@ -44,6 +44,9 @@ TForm1::TForm1() {
         brovix::app::addBrandButtons(page, *PageControl1);
     attachPageHandlers();
     PageControl1->SetActivePageIndex(0);
+    // The current page's navigator and the page control answer their keys
+    // from anywhere in the window; screen readers learn them with the window.
+    setKeysText(TDBNavigator::KeysText() + "; " + TPageControl::KeysText());
 
     // Every control is bound; now the data sets open, in page order, each
     // reporting its own failure and leaving the others to open.

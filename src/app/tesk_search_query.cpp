@@ -14,5 +14,8 @@ TForm2::TForm2() {
     WebBrowser1 = new brovix::platform::TWebBrowser(this);
     WebBrowser1->setObjectName("WebBrowser1");
     WebBrowser1->setAccessibleName("Search results");
+    WebBrowser1->SetShowsPages(true);
     WebBrowser1->setGeometry(0, 8, 849, 473);
+
+    setClosedByEscape(); // as the close box: hidden with its page
 }

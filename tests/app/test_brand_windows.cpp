@@ -26,6 +26,7 @@
 #include "platform/shell/web_test_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -475,6 +476,51 @@ private slots:
         QCOMPARE(openedSoFar(2),
                  (QStringList{QString::fromStdString(kOddLink), QString::fromStdString(kOddLink)}));
         QCOMPARE(pf.HyperLink1->HREF(), kOddLink);
+    }
+
+    // From the keyboard: the navigator's keys step the record and reload the
+    // photo as its buttons do, wherever the focus is in the window; Esc hides
+    // the window as its close box does, keeping record, photo and place.
+    void keysStepAndEscapeHides() {
+        BrandWindows windows;
+        TPf_form& pf = *windows.pf;
+        pf.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&pf));
+        pf.HyperLink1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pf.HyperLink1));
+        auto* name = pf.findChild<platform::TDBText*>("DBText1");
+        struct Step {
+            Qt::Key key;
+            const char* name; // the record's name after the key
+            int loads;        // photo loads so far
+        };
+        const Step steps[] = {
+            {Qt::Key_PageUp, "Shirt & Tie", 0}, // Prior disabled on the first record
+            {Qt::Key_Right, "Blouse", 1},
+            {Qt::Key_End, "Blouse", 2},   // Last still enabled: reloads as its click does
+            {Qt::Key_Right, "Blouse", 2}, // now at the end: Next disabled
+            {Qt::Key_Home, "Shirt & Tie", 3},
+            {Qt::Key_PageDown, "Blouse", 4},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key, Qt::AltModifier);
+            const QString at = QString("after Alt+%1").arg(QKeySequence(step.key).toString());
+            QVERIFY2(name->text() == step.name, qPrintable(at));
+            QVERIFY2(pf.WebBrowser1->NavigateCount() == step.loads, qPrintable(at));
+        }
+        QCOMPARE(pf.WebBrowser1->LocationURL(), kPhoto2);
+        QCOMPARE(pf.HyperLink1->HREF(), std::string()); // keys never set the link's target
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pf.HyperLink1));
+
+        const QPoint place = pf.pos();
+        QTest::keyClick(pf.HyperLink1, Qt::Key_Escape);
+        QVERIFY(!pf.isVisible());
+        pf.Show();
+        QCOMPARE(pf.pos(), place);
+        QCOMPARE(name->text(), QStringLiteral("Blouse"));
+        QCOMPARE(pf.WebBrowser1->NavigateCount(), 4);
+        QVERIFY(pf.accessibleDescription().startsWith("Keys: Alt+Home: first record;"));
+        QVERIFY(pf.accessibleDescription().endsWith("; Esc: close the window."));
     }
 
     void emptyTableDisablesTheNavigator() {

@@ -1,21 +1,24 @@
 // The main window's more-info links and record navigators over a real
 // catalog: what each click stores, opens (through a recording xdg-open) and
 // loads (from the demo server on 127.0.0.1), and what an error prevents.
-#include "platform/data/TADODataSet.h"
-#include "platform/forms/TApplication.h"
+#include "app/tesk1.h"
+#include "common/contract.h"
 #include "platform/controls/TDBNavigator.h"
+#include "platform/controls/TDBText.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/contract.h"
+#include "platform/controls/web_engine.h"
+#include "platform/data/TADODataSet.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/TApplication.h"
 #include "platform/forms/std_controls.h"
-#include "app/tesk1.h"
 #include "platform/shell/web_test_support.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
-#include <QWebEngineView>
 
 using namespace brovix;
 using platform::TNavigateBtn;
@@ -54,6 +57,13 @@ std::vector<catalog::Table> linkCatalog() {
 
 QByteArray photoPath(const std::string& sku) {
     return QUrl(QString::fromStdString(contract::photoUrl(sku))).path(QUrl::FullyEncoded).toUtf8();
+}
+
+int engineViews(const TForm1& window) {
+    int count = 0;
+    for (const platform::TWebBrowser* view : window.findChildren<platform::TWebBrowser*>())
+        count += view->Engine() ? 1 : 0;
+    return count;
 }
 
 void clickLink(platform::THyperLink* link) {
@@ -118,7 +128,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, sku);
         TForm1& window = form();
-        QVERIFY(window.findChildren<QWebEngineView*>().isEmpty()); // no web view before a click
+        QCOMPARE(engineViews(window), 0); // no web engine view before a click
         window.PageControl1->SetActivePageIndex(number - 1);
         app::DepartmentPage& page = window.Page(number);
         QCOMPARE(page.HyperLink->HREF(), std::string());
@@ -133,7 +143,9 @@ private slots:
         for (int other = 1; other <= 12; ++other)
             if (other != number)
                 QCOMPARE(window.Page(other).WebBrowser->NavigateCount(), 0);
-        QCOMPARE(window.findChildren<QWebEngineView*>().size(), 1);
+        // No such photo on the server: its "not found" page needs the engine,
+        // in this page's view only.
+        QTRY_COMPARE_WITH_TIMEOUT(engineViews(window), 1, 10000);
     }
 
     // The navigator reloads the photo for the record it moved to and leaves
@@ -170,6 +182,19 @@ private slots:
         QCOMPARE(page.WebBrowser->NavigateCount(), 2); // Enter loads no photo
     }
 
+    // Space on the focused link is the keyboard's click: the current record's
+    // link is composed and opened and its photo loads, where Enter only
+    // reopens the earlier target.
+    void spaceClicksTheLink() {
+        app::DepartmentPage& page = form().Page(1);
+        clickButton(page.DBNavigator, TNavigateBtn::nbNext);
+        QTest::keyClick(page.HyperLink, Qt::Key_Space);
+        QCOMPARE(page.HyperLink->HREF(), contract::productLink(kOddSku));
+        QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl(kOddSku));
+        QCOMPARE(page.WebBrowser->NavigateCount(), 2);
+        QCOMPARE(openedSoFar(1), QStringList{QString::fromStdString(contract::productLink(kOddSku))});
+    }
+
     void pressReleasedOutsideDoesNothing() {
         app::DepartmentPage& page = form().Page(1);
         platform::THyperLink* link = page.HyperLink;
@@ -195,15 +220,88 @@ private slots:
     }
 
     void switchingPagesKeepsThePhoto() {
+        m_web->addPhoto("101");
         TForm1& window = form();
         app::DepartmentPage& page = window.Page(1);
         clickLink(page.HyperLink);
-        QWebEngineView* view = page.WebBrowser->View();
-        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QString::fromStdString(contract::photoUrl("101"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.WebBrowser->Picture().isNull(), 10000);
+        const QImage photo = page.WebBrowser->Picture();
         window.PageControl1->SetActivePageIndex(2);
         window.PageControl1->SetActivePageIndex(0);
         QCOMPARE(page.WebBrowser->NavigateCount(), 1);
-        QCOMPARE(view->url(), QUrl(QString::fromStdString(contract::photoUrl("101"))));
+        QCOMPARE(page.WebBrowser->Picture(), photo);
+        QVERIFY(!page.WebBrowser->Engine());
+    }
+
+    // The window-wide keys move the shown page's record as the navigator's
+    // buttons do, move then the click's photo, wherever the focus is; a key
+    // whose button is disabled does nothing; the link's target stays.
+    void keysMoveTheShownPage_data() {
+        QTest::addColumn<QString>("focus"); // the control holding the focus
+        QTest::newRow("focus on the link") << "HyperLink10";
+        QTest::newRow("focus on the Search button") << "BitBtn1";
+        QTest::newRow("focus on the description") << "DBMemo9";
+    }
+    void keysMoveTheShownPage() {
+        QFETCH(QString, focus);
+        TForm1& window = form();
+        window.PageControl1->SetActivePageIndex(9); // Sport: twelve records
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* focused = window.findChild<QWidget*>(focus);
+        QVERIFY(focused);
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        app::DepartmentPage& page = window.Page(10);
+        app::DepartmentPage& hidden = window.Page(1);
+        struct Step {
+            Qt::Key key;
+            const char* sku; // the record after the key
+            int loads;       // photo loads so far
+        };
+        const Step steps[] = {
+            {Qt::Key_PageUp, "S0", 0}, // Prior disabled at the first record
+            {Qt::Key_Home, "S0", 0},   // First too
+            {Qt::Key_End, "S11", 1},   {Qt::Key_Right, "S11", 1},   {Qt::Key_PageDown, "S11", 1},
+            {Qt::Key_Left, "S10", 2},  {Qt::Key_PageUp, "S9", 3},   {Qt::Key_Home, "S0", 4},
+            {Qt::Key_Right, "S1", 5},  {Qt::Key_PageDown, "S2", 6},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key, Qt::AltModifier);
+            const QString at = QString("after Alt+%1").arg(QKeySequence(step.key).toString());
+            QVERIFY2(page.skuControl->FieldText() == step.sku, qPrintable(at));
+            QVERIFY2(page.WebBrowser->NavigateCount() == step.loads, qPrintable(at));
+            if (step.loads)
+                QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl(step.sku));
+        }
+        QCOMPARE(QApplication::focusWidget(), focused); // the navigator takes no focus
+        QCOMPARE(page.HyperLink->HREF(), std::string());
+        QCOMPARE(hidden.skuControl->FieldText(), std::string("101")); // only the shown page moves
+        QCOMPARE(hidden.WebBrowser->NavigateCount(), 0);
+        QCOMPARE(openedSoFar(0), QStringList());
+    }
+
+    // Screen readers learn the keys: each navigator button's press names its
+    // first key, and the window's description lists them all.
+    void keysAreAnnounced() {
+        TForm1& window = form();
+        const QList<std::pair<TNavigateBtn, QString>> buttons{{TNavigateBtn::nbFirst, "Alt+Home"},
+                                                              {TNavigateBtn::nbPrior, "Alt+PgUp"},
+                                                              {TNavigateBtn::nbNext, "Alt+PgDown"},
+                                                              {TNavigateBtn::nbLast, "Alt+End"}};
+        for (const auto& [button, key] : buttons) {
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(window.Page(1).DBNavigator->Button(button));
+            QVERIFY(accessible && accessible->actionInterface());
+            QCOMPARE(accessible->actionInterface()->keyBindingsForAction(
+                         QAccessibleActionInterface::pressAction()),
+                     QStringList{key});
+        }
+        QCOMPARE(window.accessibleDescription(),
+                 QStringLiteral(
+                     "Keys: Alt+Home: first record; Alt+PgUp or Alt+Left: prior record; "
+                     "Alt+PgDown or Alt+Right: next record; Alt+End: last record; "
+                     "Ctrl+Tab or Ctrl+PgDown: next page; Ctrl+Shift+Tab or Ctrl+PgUp: previous page."));
     }
 
     // A page whose data set failed to open has no record: the click shows the
@@ -222,7 +320,8 @@ private slots:
         QCOMPARE(seam.shown().back().icon, QMessageBox::Critical);
         QCOMPARE(page.HyperLink->HREF(), std::string());
         QCOMPARE(page.WebBrowser->NavigateCount(), 0);
-        QVERIFY(!page.WebBrowser->View());
+        QVERIFY(page.WebBrowser->Settled() && page.WebBrowser->Picture().isNull() &&
+                !page.WebBrowser->Engine());
         QCOMPARE(openedSoFar(0), QStringList());
     }
 

@@ -20,9 +20,11 @@
 #include "platform/forms/std_controls.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 using namespace brovix;
@@ -376,6 +378,49 @@ private slots:
 
     // A catalog that is not there: one error box per data set, in page order,
     // then a window with every page empty and every navigator disabled.
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp turn the pages from
+    // anywhere in the window, round the ends, once per key; the tab row's
+    // scroll arrows are no Tab stops.
+    void pageKeysFromAnywhere() {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.BitBtn1->setFocus(); // outside the page control
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.BitBtn1));
+        struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        };
+        const Step steps[] = {
+            {Qt::Key_Tab, Qt::ControlModifier, 1},
+            {Qt::Key_PageDown, Qt::ControlModifier, 2},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+            {Qt::Key_PageUp, Qt::ControlModifier, 0},
+            {Qt::Key_PageUp, Qt::ControlModifier, 11},
+            {Qt::Key_Tab, Qt::ControlModifier, 0},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+            QCOMPARE(form.PageControl1->ActivePageIndex(), step.page);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.BitBtn1));
+
+        // From inside a page too: the description box of the Computers page.
+        QWidget* description = form.Page(1).description;
+        description->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), description);
+        QTest::keyClick(description, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form.PageControl1->ActivePageIndex(), 1);
+
+        const QList<QToolButton*> arrows = form.PageControl1->tabBar()->findChildren<QToolButton*>();
+        QCOMPARE(arrows.size(), 2);
+        for (QToolButton* arrow : arrows) {
+            QCOMPARE(arrow->focusPolicy(), Qt::NoFocus);
+            QVERIFY(!arrow->objectName().isEmpty() && !arrow->accessibleName().isEmpty());
+        }
+    }
+
     void missingCatalogReportsEachDataSet() {
         std::filesystem::remove(m_fixture->catalogPath());
         auto& seam = dialogs::MessageBoxSeam::install();

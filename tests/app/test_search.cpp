@@ -1,21 +1,23 @@
 // The Search button: the prompt it asks with, and what a confirmed or
 // cancelled search does to the search window, its web view and the (local)
 // web.
-#include "platform/forms/TApplication.h"
-#include "platform/controls/TWebBrowser.h"
+#include "app/tesk1.h"
+#include "app/tesk_search_query.h"
 #include "common/contract.h"
+#include "platform/controls/TWebBrowser.h"
+#include "platform/controls/web_engine.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/input_query_seam.h"
 #include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/TApplication.h"
 #include "platform/forms/std_controls.h"
-#include "app/tesk1.h"
-#include "app/tesk_search_query.h"
 #include "platform/shell/web_test_support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
-#include <QWebEngineView>
 
 using namespace brovix;
 using dialogs::QueryAnswer;
@@ -89,6 +91,31 @@ private slots:
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 0);
     }
 
+    // Without the web engine module the search says so in the error box,
+    // naming the file; the window is shown all the same and the program goes
+    // on (the next search, with the module back, shows its page).
+    void missingEngineModule() {
+        const std::filesystem::path missing = "/nonexistent/brovix";
+        platform::web::setModuleFolder(missing);
+        auto& boxes = *dialogs::MessageBoxSeam::find();
+        boxes.setNextAnswer(dialogs::MessageAnswer::Ok);
+        search(QueryAnswer::type("lamp"));
+        platform::web::setModuleFolder({});
+        QCOMPARE(boxes.pendingAnswers(), 0);
+        QCOMPARE(boxes.shown().back().caption, QStringLiteral("Brovix"));
+        QCOMPARE(boxes.shown().back().icon, QMessageBox::Critical);
+        QCOMPARE(boxes.shown().back().text, "The web view cannot show pages: its web engine module \"" +
+                                                QString::fromStdString(missing / "libbrovix-webengine.so") +
+                                                "\" is missing.");
+        QVERIFY(m_search->isVisible());
+        QCOMPARE(m_search->WebBrowser1->NavigateCount(), 0);
+        QVERIFY(!m_search->WebBrowser1->Engine());
+
+        search(QueryAnswer::type("lamp"));
+        QVERIFY(m_search->WebBrowser1->Engine());
+        QVERIFY(m_web->waitForRequest(targetOf(contract::searchUrl("lamp"))));
+    }
+
     // A confirmed search shows the window and loads the search URL, with the
     // keyword verbatim, from the (local) click endpoint.
     void confirmedSearch_data() {
@@ -129,10 +156,10 @@ private slots:
         search(QueryAnswer::cancel());
         QVERIFY(!m_search->isVisible());
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 0);
-        QVERIFY(!m_search->WebBrowser1->View());
+        QVERIFY(!m_search->WebBrowser1->Engine());
 
         search(QueryAnswer::type("lamp"));
-        QWebEngineView* view = m_search->WebBrowser1->View();
+        platform::web::EngineView* view = m_search->WebBrowser1->Engine();
         const QUrl lamp(QString::fromStdString(contract::searchUrl("lamp")));
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), lamp, 20000);
         search(QueryAnswer{false, "sofa"}); // typed, then cancelled
@@ -147,12 +174,33 @@ private slots:
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 1);
     }
 
+    // Esc hides the window as its close box does, from wherever the focus is
+    // in it (the results page too); the next search shows it again.
+    void escapeHidesTheWindow() {
+        search(QueryAnswer::type("lamp"));
+        QVERIFY(QTest::qWaitForWindowActive(m_search.get()));
+        for (QWidget* focus :
+             {static_cast<QWidget*>(m_search.get()),
+              m_search->WebBrowser1->Engine() ? m_search->WebBrowser1->Engine()->widget()->focusProxy() : nullptr}) {
+            if (!focus)
+                continue;
+            if (!m_search->isVisible())
+                search(QueryAnswer::ok());
+            QVERIFY(QTest::qWaitForWindowActive(m_search.get()));
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QVERIFY(!m_search->isVisible());
+        }
+        search(QueryAnswer::ok());
+        QVERIFY(m_search->isVisible());
+        QCOMPARE(m_search->accessibleDescription(), QStringLiteral("Keys: Esc: close the window."));
+    }
+
     // Every click asks with the placeholder, not the last keyword; all
     // searches use the one window and its one web view; it is centred at its
     // first showing only.
     void severalSearchesOneWindow() {
         search(QueryAnswer::type("lamp"));
-        QWebEngineView* view = m_search->WebBrowser1->View();
+        platform::web::EngineView* view = m_search->WebBrowser1->Engine();
         QVERIFY(view);
         const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY((m_search->frameGeometry().center() - centre).manhattanLength() <= 1);
@@ -171,12 +219,12 @@ private slots:
         }
         QVERIFY(m_search->isVisible());
         QCOMPARE(m_search->pos(), moved);
-        QCOMPARE(m_search->WebBrowser1->View(), view);
-        QCOMPARE(m_search->findChildren<QWebEngineView*>().size(), 1);
+        QCOMPARE(m_search->WebBrowser1->Engine(), view);
         QCOMPARE(m_search->WebBrowser1->NavigateCount(), 3);
         QCOMPARE(m_search->WebBrowser1->LocationURL(), contract::searchUrl(kPlaceholder.toStdString()));
         QTRY_COMPARE_WITH_TIMEOUT(
-            view->url(), QUrl(QString::fromStdString(contract::searchUrl(kPlaceholder.toStdString()))), 20000);
+            view->url(), QUrl(QString::fromStdString(contract::searchUrl(kPlaceholder.toStdString()))),
+            20000);
     }
 };
 

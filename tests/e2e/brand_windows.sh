@@ -54,8 +54,7 @@ values() {
 }
 
 # client TITLE: waits for the window manager's client window with that title
-# and prints its id. (A window's native window is made anew when its first
-# web view appears, and a stale one may linger unmapped beside it.)
+# and prints its id.
 client() {
   local deadline=$((SECONDS + E2E_TIMEOUT)) id clients
   while :; do
@@ -135,8 +134,8 @@ requests=$(wc -l <"$server_log")
 e2e_close_box "$carba" || e2e_fail "the close box did not hide Carbarella Products"
 e2e_running "$pid" || e2e_fail "closing a brand window ended the program"
 press_button "Carbarella Products"
-# (Qt may give the shown window a new native window: it is found anew.)
-carba=$(client "Carbarella Products") || e2e_fail "Carbarella Products did not come back"
+# The same X window comes back: a window keeps its native window for life.
+e2e_expect "window after close and show" "$carba" "$(client "Carbarella Products")"
 e2e_wait_for 5 stacked_above "$carba" "$main" || e2e_fail "Carbarella Products came back below the main window"
 e2e_wait_for 5 bash -c "[[ \"\$(xwininfo -id $carba | awk '/Absolute upper-left X:/ { print \$NF }')\" == \"${moved%% *}\" ]]"
 e2e_expect "place after close and show" "$moved" "$(e2e_geometry "$carba")"

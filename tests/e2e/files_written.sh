@@ -39,9 +39,7 @@ e2e_window '^Dell Product$' "$E2E_TIMEOUT" "$pid" >/dev/null || e2e_fail "no Del
 e2e_click_control "$dest" "Click here for more info.."
 e2e_wait_for 30 grep -q '/images/products/T3300000\.jpg' "$server_log" || e2e_fail "the brand window's photo was not asked for"
 
-# A search. (The main window is looked up anew: its first web view gave it
-# a new X window.)
-main=$(e2e_window '^Brovix V\.1\.1$' "$E2E_TIMEOUT" "$pid") || e2e_fail "the main window went"
+# A search.
 e2e_key "$main" alt+s
 prompt=$(e2e_window '^Your Search$' "$E2E_TIMEOUT" "$pid") || e2e_fail "no search prompt"
 e2e_key "$prompt" l a m p Return

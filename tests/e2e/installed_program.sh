@@ -34,7 +34,7 @@ e2e_page_values "$dest" "$E2E_TMP/walk" >"$E2E_TMP/values"
 grep -q '=.' "$E2E_TMP/values" || e2e_fail "the $caption page shows no product: $(tr '\n' ';' <"$E2E_TMP/values")"
 e2e_screenshot "$main" installed-main-window >/dev/null
 
-e2e_key "$main" alt+F4
+e2e_close_box "$main" || e2e_fail "the main window stays after Alt+F4"
 status=$(e2e_wait_exit "$pid" "$E2E_TIMEOUT") || e2e_fail "the program still runs after Alt+F4"
 e2e_expect "exit code" 0 "$status"
 e2e_pass

@@ -405,9 +405,8 @@ e2e_screen_size() { xdpyinfo | sed -nE 's/^ *dimensions: *([0-9]+)x([0-9]+) pixe
 e2e_screenshot() {
   mkdir -p "$E2E_FAILURES"
   local file="$E2E_FAILURES/$2.png"
-  # A window's X window may be replaced while the program runs (a web view's
-  # first load does that), and import waits for ever on a stale one; the
-  # whole screen stands in then.
+  # import waits for ever on a window that goes away meanwhile (a box
+  # answered, a window hidden): bounded, and the whole screen stands in then.
   timeout 10 import -window "$1" "$file" 2>/dev/null ||
     timeout 10 import -window root "$file" 2>/dev/null || return 1
   echo "$file"
@@ -429,9 +428,9 @@ e2e_key() {
 }
 
 # e2e_close_box ID: closes the window through the window manager, as its close
-# box does (Alt+F4), and waits until it is gone. Pressed again while the
-# window stays: mutter, freshly started, now and then lets an Alt+F4 pass
-# without acting on it.
+# box does (Alt+F4), and waits until it is gone. Pressed again while the window
+# stays: mutter, freshly started, now and then lets an Alt+F4 pass without
+# acting on it, and a key pressed before the window has the focus is lost.
 e2e_close_box() {
   local attempt
   for attempt in 1 2 3; do

@@ -64,8 +64,6 @@ e2e_expect "windows after Esc" "" "$(e2e_windows '^Search Query$')"
 # First search: the window centred at its size, the exact search URL asked for.
 search "red & blue"
 e2e_wait_for 30 grep -qxF "$(search_target 'red%20&%20blue')" "$server_log" || e2e_fail "the results were not asked for"
-# (Looked up only now: the toolkit gives the window a new X window when its
-# web view is made, at the first search, before the page is asked for.)
 sq=$(e2e_window '^Search Query$' "$E2E_TIMEOUT" "$E2E_PID") || e2e_fail "no search window"
 read -r _ _ w h < <(e2e_geometry "$sq")
 e2e_expect "search window client size" "850x483" "${w}x$h"
@@ -86,9 +84,8 @@ moved=$(e2e_geometry "$sq")
 xsession_close "$sq"
 e2e_wait_hidden "$sq" || e2e_fail "the search window did not close"
 search "lamp"
-# (The toolkit may map it as a new X window: the one window is the only one
-# of its title.)
-sq=$(e2e_window '^Search Query$' "$E2E_TIMEOUT" "$E2E_PID") || e2e_fail "no search window the second time"
+# The same X window, the only one of its title.
+e2e_expect "the search window the second time" "$sq" "$(e2e_window '^Search Query$' "$E2E_TIMEOUT" "$E2E_PID")"
 e2e_expect "its place the second time" "$moved" "$(e2e_geometry "$sq")"
 e2e_wait_for 30 grep -qxF "$(search_target lamp)" "$server_log" || e2e_fail "the second results were not asked for"
 e2e_expect "search windows" "1" "$(e2e_windows '^Search Query$' | wc -l)"

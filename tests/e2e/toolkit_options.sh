@@ -31,7 +31,7 @@ main_window_picture() {
     sleep 0.1
   done
   [[ -e "$E2E_TMP/$name.png" ]] || e2e_fail "the main window's look did not settle"
-  e2e_key "$main" alt+F4
+  e2e_close_box "$main" || e2e_fail "the main window stays after Alt+F4"
   e2e_expect "exit code" 0 "$(e2e_wait_exit "$E2E_PID" "$E2E_TIMEOUT")"
 }
 

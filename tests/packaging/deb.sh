@@ -57,6 +57,12 @@ for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6webengin
     printf '%s\n' "${depends[@]}" | grep -qxF "$pkg" || fail "Depends lacks $pkg: $(field Depends)"
 done
 
+# Recommends: the Wayland plugin and notify-send.
+for pkg in qt6-wayland libnotify-bin; do
+    field Recommends | tr ',|' '\n' | awk 'NF { print $1 }' | grep -qxF "$pkg" ||
+        fail "Recommends lacks $pkg: $(field Recommends)"
+done
+
 # The package must leave the system's ODBC set-up alone: no maintainer script
 # or conffile may touch it.
 dpkg-deb -e "$deb" "$work/control"
@@ -75,6 +81,8 @@ expected=(
     /usr/bin/brovix-catalog
     /usr/libexec/brovix/brovix-mdb-reader
     /usr/libexec/brovix/brovix-odbc-reader
+    /usr/libexec/brovix/libbrovix-photos.so
+    /usr/libexec/brovix/libbrovix-webengine.so
     /usr/share/applications/example.brovix.Brovix.desktop
     /usr/share/icons/hicolor/48x48/apps/example.brovix.Brovix.png
     /usr/share/icons/hicolor/scalable/apps/example.brovix.Brovix.svg

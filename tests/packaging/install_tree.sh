@@ -37,6 +37,8 @@ expected=(
   "$BINDIR/brovix-catalog"
   "$LIBEXECDIR/brovix/brovix-mdb-reader"
   "$LIBEXECDIR/brovix/brovix-odbc-reader"
+  "$LIBEXECDIR/brovix/libbrovix-photos.so"
+  "$LIBEXECDIR/brovix/libbrovix-webengine.so"
   "$DATADIR/brovix/tesk.mdb"
   "$DATADIR/brovix/screenshots/main-window.png"
   "$DATADIR/applications/$app_id.desktop"

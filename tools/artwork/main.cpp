@@ -1,6 +1,7 @@
 // brovix-artwork OUTDIR BOLD_FONT_FILE REGULAR_FONT_FILE
 //
-// Draws the splash picture (OUTDIR/splash.jpg, a baseline JPEG) and the
+// Draws the splash picture (OUTDIR/splash.jpg, a baseline JPEG, and
+// OUTDIR/splash@2x.jpg at twice the size for dense screens) and the
 // program icon (OUTDIR/icon-<size>.png) at build time. Output depends only on
 // the fonts given, so builds are repeatable.
 #include "artwork/artwork.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brovix-artwork: cannot create %s\n", qPrintable(outDir));
         return 1;
     }
-    if (!write(brovix::artwork::paintSplash(fonts), outDir + "/splash.jpg", "jpeg"))
+    if (!write(brovix::artwork::paintSplash(fonts, 1), outDir + "/splash.jpg", "jpeg") ||
+        !write(brovix::artwork::paintSplash(fonts, 2), outDir + "/splash@2x.jpg", "jpeg"))
         return 1;
     for (const int size : kIconSizes) {
         if (!write(brovix::artwork::paintIcon(size), QStringLiteral("%1/icon-%2.png").arg(outDir).arg(size),

@@ -13,20 +13,21 @@ const QString kTitle = QStringLiteral("Brovix V.1.1");
 const QString kTagLine = QStringLiteral("Your product catalog, one click from the store");
 
 void drawBevel(QPainter& p, const QRect& r) {
-    // Two-pixel raised edge: light on the top and left, shade on the bottom and right.
+    // Two-pixel raised edge: light on the top and left, shade on the bottom and
+    // right. Filled as one-pixel rectangles, so that the picture drawn at 2x
+    // has every line exactly two device pixels wide.
     const QColor outerLight(255, 255, 255, 235);
     const QColor innerLight(255, 255, 255, 130);
     const QColor outerShade(112, 116, 150);
     const QColor innerShade(150, 152, 188);
-    p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < 2; ++i) {
         const QRect e = r.adjusted(i, i, -i, -i);
-        p.setPen(i == 0 ? outerLight : innerLight);
-        p.drawLine(e.topLeft(), e.topRight() - QPoint(1, 0));
-        p.drawLine(e.topLeft(), e.bottomLeft() - QPoint(0, 1));
-        p.setPen(i == 0 ? outerShade : innerShade);
-        p.drawLine(e.bottomLeft(), e.bottomRight());
-        p.drawLine(e.topRight(), e.bottomRight());
+        const QColor light = i == 0 ? outerLight : innerLight;
+        const QColor shade = i == 0 ? outerShade : innerShade;
+        p.fillRect(QRect(e.left(), e.top(), e.width() - 1, 1), light);
+        p.fillRect(QRect(e.left(), e.top(), 1, e.height() - 1), light);
+        p.fillRect(QRect(e.left(), e.bottom(), e.width(), 1), shade);
+        p.fillRect(QRect(e.right(), e.top(), 1, e.height()), shade);
     }
 }
 
@@ -43,8 +44,12 @@ void drawCentred(QPainter& p, const QFont& font, const QString& text, int baseli
 
 } // namespace
 
-QImage paintSplash(const ArtworkFonts& fonts) {
-    QImage image(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
+QImage paintSplash(const ArtworkFonts& fonts, int scale) {
+    // Drawn in the picture's own 637 x 164 units; the painter scales them to
+    // the image's pixels.
+    QImage image(kSplashWidth * scale, kSplashHeight * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    const QRect area(0, 0, kSplashWidth, kSplashHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -53,13 +58,13 @@ QImage paintSplash(const ArtworkFonts& fonts) {
     wash.setColorAt(0.0, QColor(198, 219, 248));
     wash.setColorAt(0.55, QColor(214, 214, 246));
     wash.setColorAt(1.0, QColor(226, 208, 243));
-    p.fillRect(image.rect(), wash);
+    p.fillRect(area, wash);
 
     // A faint sheen over the upper half.
     QLinearGradient sheen(0, 0, 0, kSplashHeight);
     sheen.setColorAt(0.0, QColor(255, 255, 255, 90));
     sheen.setColorAt(0.5, QColor(255, 255, 255, 0));
-    p.fillRect(image.rect(), sheen);
+    p.fillRect(area, sheen);
 
     QFont title(fonts.bold);
     title.setPixelSize(44);
@@ -77,7 +82,7 @@ QImage paintSplash(const ArtworkFonts& fonts) {
     tagLine.setPixelSize(16);
     drawCentred(p, tagLine, kTagLine, 127, QColor(100, 104, 122), QColor(255, 255, 255, 120));
 
-    drawBevel(p, image.rect());
+    drawBevel(p, area);
     p.end();
     return image;
 }

@@ -23,6 +23,9 @@ public:
     [[nodiscard]] data::TDataSource* DataSource() const { return m_binding.dataSource(); }
     [[nodiscard]] const std::string& DataField() const { return m_binding.dataField(); }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     FieldBinding m_binding;
 };

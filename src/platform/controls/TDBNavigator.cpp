@@ -4,12 +4,23 @@
 #include "platform/data/TDataSource.h"
 #include "platform/forms/TApplication.h"
 
+#include <QShortcut>
+#include <QStringList>
+
 namespace brovix::platform {
 
 TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
-    for (std::size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i] = new NavButton(*this, VisibleButtons[i]); // owned by this widget
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        const TNavigateBtn kind = VisibleButtons[i];
+        m_buttons[i] = new NavButton(*this, kind); // owned by this widget
+        // The first key is the button's own (so announced with it); the others
+        // are the navigator's, alive, like the button's, only while it is shown.
+        const QList<QKeySequence> keys = Keys(kind);
+        for (qsizetype k = 1; k < keys.size(); ++k)
+            new QShortcut(
+                keys[k], this, this, [this, kind] { keyPressed(kind); }, Qt::WindowShortcut);
+    }
     SetRepeatTimerFactory(makeQtRepeatTimer);
     updateButtons();
 }
@@ -23,6 +34,41 @@ void TDBNavigator::SetDataSource(data::TDataSource* source) {
 
 data::TDataSource* TDBNavigator::DataSource() const {
     return m_link ? m_link->DataSource() : nullptr;
+}
+
+QList<QKeySequence> TDBNavigator::Keys(TNavigateBtn button) {
+    // Alt with the keys that move through a list: no default binding of the
+    // toolkit's controls or of the common window managers uses them.
+    switch (button) {
+    case TNavigateBtn::nbFirst:
+        return {QKeySequence(Qt::ALT | Qt::Key_Home)};
+    case TNavigateBtn::nbPrior:
+        return {QKeySequence(Qt::ALT | Qt::Key_PageUp), QKeySequence(Qt::ALT | Qt::Key_Left)};
+    case TNavigateBtn::nbNext:
+        return {QKeySequence(Qt::ALT | Qt::Key_PageDown), QKeySequence(Qt::ALT | Qt::Key_Right)};
+    case TNavigateBtn::nbLast:
+        return {QKeySequence(Qt::ALT | Qt::Key_End)};
+    }
+    return {};
+}
+
+QString TDBNavigator::KeysText() {
+    QStringList parts;
+    for (const TNavigateBtn button : VisibleButtons) {
+        QStringList keys;
+        for (const QKeySequence& key : Keys(button))
+            keys << key.toString(QKeySequence::PortableText);
+        static constexpr std::array<const char*, 4> kWhat{"first record", "prior record", "next record",
+                                                          "last record"};
+        parts << keys.join(QStringLiteral(" or ")) + QStringLiteral(": ") +
+                     QLatin1String(kWhat[static_cast<std::size_t>(button)]);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+void TDBNavigator::keyPressed(TNavigateBtn button) {
+    if (Button(button)->isEnabled())
+        BtnClick(button);
 }
 
 QAbstractButton* TDBNavigator::Button(TNavigateBtn button) const {

@@ -2,6 +2,8 @@
 
 #include "platform/controls/repeat_timer.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 #include <array>
 #include <chrono>
@@ -49,6 +51,13 @@ enum class TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast };
 /// held button (Next setting at-end) ends the hold: no further step, and
 /// the release adds none. A step whose handler raises an error ends the hold
 /// the same way and passes the error on to the message dispatch.
+///
+/// Keys: while the navigator is shown in the active window, each button has
+/// window-wide keys (Keys()) that act exactly as its click, move then
+/// OnClick, as long as the button is enabled, wherever the focus is in the
+/// window; held down, the key repeats at the keyboard's rate. The navigator
+/// still takes no focus. The first key of each button is announced to
+/// screen readers as the key of the button's press.
 class TDBNavigator : public QWidget {
     Q_OBJECT
 
@@ -70,6 +79,13 @@ public:
     /// message dispatch; nothing at all while the data set is closed.
     void BtnClick(TNavigateBtn button);
 
+    /// The window-wide keys of `button`, the first one announced as its key:
+    /// Alt+Home; Alt+PgUp and Alt+Left; Alt+PgDown and Alt+Right; Alt+End.
+    [[nodiscard]] static QList<QKeySequence> Keys(TNavigateBtn button);
+    /// The keys in words, for the window's description to screen readers:
+    /// "Alt+Home: first record; Alt+PgUp or Alt+Left: prior record; ...".
+    [[nodiscard]] static QString KeysText();
+
     /// The page's handler, run after each move.
     std::function<void(TNavigateBtn)> OnClick;
 
@@ -85,6 +101,7 @@ protected:
 private:
     friend class NavButton;
     void buttonPressed(NavButton& button);
+    void keyPressed(TNavigateBtn button); // a window-wide key: as a click of an enabled button
     void buttonReleased(NavButton& button, bool over);
     bool step(TNavigateBtn button); // BtnClick(); false when the handler failed
     void holdEnded();

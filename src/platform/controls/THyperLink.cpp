@@ -137,6 +137,12 @@ void THyperLink::keyPressEvent(QKeyEvent* event) {
         releaseProcessing(true, Qt::LeftButton); // as a release inside, without the click event
         return;
     }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        // A click from the keyboard, once per press however long it is held.
+        if (!event->isAutoRepeat() && !(OnClick && !dispatchEvent(OnClick)))
+            releaseProcessing(true, Qt::LeftButton);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -20,7 +20,9 @@ namespace brovix::platform {
 /// released outside runs neither. An error escaping OnClick skips the
 /// release processing for that click (OnClick runs through the message
 /// dispatch, which shows the error). Enter, while the link has the focus,
-/// runs the release processing alone.
+/// runs the release processing alone, opening the target the last click
+/// set. Space is the keyboard's click: OnClick, then the release processing,
+/// as a left-button click inside the control.
 ///
 /// The release processing: the caption back in its at-rest colour, pending
 /// messages processed, then, for a left-button release inside the control

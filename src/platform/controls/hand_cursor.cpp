@@ -1,15 +1,21 @@
 #include "platform/controls/hand_cursor.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 
 namespace brovix::platform {
 namespace {
 
-// A gloved hand pointing up, 32 x 32, in the classic black outline on white.
-QPixmap drawHand() {
-    QPixmap pixmap(32, 32);
+// A gloved hand pointing up, 32 x 32, in the classic black outline on white;
+// drawn with as many pixels as the screen has in that square, antialiased,
+// rather than drawn at 32 x 32 and enlarged by the desktop.
+QPixmap drawHand(qreal devicePixelRatio) {
+    const int side = int(std::ceil(32 * devicePixelRatio));
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -32,7 +38,16 @@ QPixmap drawHand() {
 } // namespace
 
 const QCursor& handCursor() {
-    static const QCursor cursor(drawHand(), 12, 2);
+    // The densest screen decides: a desktop shows one cursor on every screen.
+    static const QCursor cursor = [] {
+        const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+        const QPixmap hand = drawHand(ratio);
+        // The tip of the finger, at (12, 2) of the 32 x 32 hand. The X11
+        // backend takes the hot spot in the picture's own pixels, the others
+        // in the cursor's units.
+        const qreal hotScale = QGuiApplication::platformName() == QLatin1String("xcb") ? ratio : 1.0;
+        return QCursor(hand, qRound(12 * hotScale), qRound(2 * hotScale));
+    }();
     return cursor;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionButton>
 
 namespace brovix::platform {
@@ -25,33 +26,39 @@ const char* buttonName(TNavigateBtn kind) {
 
 void drawNavGlyph(QPainter& painter, TNavigateBtn kind, QPoint center, const QColor& color) {
     // Small fixed glyphs as on classic navigators: a 5 x 9 triangle, and for
-    // First and Last a 2 x 9 bar beside it, the pair centred.
-    constexpr int half = 4;
-    constexpr int arrow = 5;
-    constexpr int bar = 2;
+    // First and Last a 2 x 9 bar beside it, the pair centred. Drawn as
+    // shapes, antialiased, so that at any scale of the screen their edges are
+    // smooth at the screen's own pixels rather than steps of whole logical
+    // pixels.
+    constexpr qreal height = 9;
+    constexpr qreal arrow = 5;
+    constexpr qreal bar = 2;
     const bool withBar = kind == TNavigateBtn::nbFirst || kind == TNavigateBtn::nbLast;
     const bool right = kind == TNavigateBtn::nbNext || kind == TNavigateBtn::nbLast;
-    const int width = arrow + (withBar ? bar + 1 : 0);
-    int left = center.x() - width / 2;
-    const int top = center.y() - half;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    auto triangle = [&](int x) {
-        // One column per x, its height shrinking towards the tip.
-        for (int i = 0; i < arrow; ++i) {
-            const int column = right ? x + i : x + arrow - 1 - i;
-            painter.drawRect(column, top + i, 1, 2 * (half - i) + 1);
-        }
+    const int width = int(arrow) + (withBar ? int(bar) + 1 : 0);
+    qreal left = center.x() - width / 2;
+    const qreal top = center.y() - 4;
+    QPainterPath glyph;
+    auto triangle = [&](qreal x) {
+        const qreal base = right ? x : x + arrow;
+        const qreal tip = right ? x + arrow : x;
+        glyph.moveTo(base, top);
+        glyph.lineTo(tip, top + height / 2);
+        glyph.lineTo(base, top + height);
+        glyph.closeSubpath();
     };
     if (kind == TNavigateBtn::nbFirst) {
-        painter.drawRect(left, top, bar, 2 * half + 1);
+        glyph.addRect(QRectF(left, top, bar, height));
         left += bar + 1;
     }
     triangle(left);
     if (kind == TNavigateBtn::nbLast)
-        painter.drawRect(left + arrow + 1, top, bar, 2 * half + 1);
+        glyph.addRect(QRectF(left + arrow + 1, top, bar, height));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(glyph);
     painter.restore();
 }
 
@@ -60,6 +67,7 @@ NavButton::NavButton(TDBNavigator& navigator, TNavigateBtn kind)
     setObjectName(buttonName(kind));
     setText(buttonName(kind)); // the accessible name; the face shows the glyph only
     setFocusPolicy(Qt::NoFocus);
+    setShortcut(TDBNavigator::Keys(kind).constFirst());
     // A programmatic click (accessibility's "Press") acts as a mouse click.
     connect(this, &QAbstractButton::clicked, this, [this] { m_navigator.BtnClick(m_kind); });
 }
@@ -70,6 +78,16 @@ void NavButton::cancelHold() {
     m_held = false;
     setDown(false);
     m_navigator.holdEnded();
+}
+
+bool NavButton::event(QEvent* event) {
+    // The key steps at once, as the click does, rather than after the pressed
+    // look a button's shortcut shows first: a held key repeats every step.
+    if (event->type() == QEvent::Shortcut) {
+        m_navigator.keyPressed(m_kind);
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void NavButton::paintEvent(QPaintEvent* /*event*/) {

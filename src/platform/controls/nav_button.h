@@ -10,7 +10,8 @@ namespace brovix::platform {
 
 /// One button of a TDBNavigator: drawn as a push button with its arrow
 /// glyph; its presses and releases go to the navigator, which does the
-/// moving and the repeating.
+/// moving and the repeating. Its shortcut is the first of the navigator's
+/// keys for it.
 class NavButton : public QAbstractButton {
     Q_OBJECT
 
@@ -24,6 +25,7 @@ public:
     void cancelHold();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "platform/forms/window_frame.h"
 
+#include <QApplication>
 #include <QShowEvent>
 #include <QWidget>
 #include <utility>
@@ -25,6 +26,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
+        // Where the program cannot place it (Wayland), the box is at least
+        // tied to the window it was asked from (or the main window), which
+        // the compositor may centre it on.
+        if (platform::onWayland()) {
+            QWidget* active = QApplication::activeWindow();
+            platform::makeWaylandTransient(*this, active && active != this ? active : platform::mainWindow());
+        }
         Dialog::showEvent(event); // settles the box's size first
         m_centring->centre(true);
         this->raise();

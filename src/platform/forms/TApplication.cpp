@@ -3,13 +3,19 @@
 #include "platform/dialogs/application_error.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/forms/TForm.h"
+#include "platform/forms/window_frame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdlib>
+#include <malloc.h>
+#include <string>
 #include <unistd.h>
 
 namespace brovix::platform {
 namespace {
+
+constexpr const char* kEngineFlags = "--disable-gpu --renderer-process-limit=1";
 
 TApplication* theApplication = nullptr; // the one application object, as QCoreApplication::instance()
 
@@ -32,15 +38,25 @@ public:
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) {
+TApplication::TApplication(int& argc, char** argv, const std::string& platform) : m_platform(platform) {
     prepareWebEngine();
-    // Web views in several windows share one GL context; Qt wants to know
-    // before the toolkit starts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The notification area shows the program's name as its item's title,
+    // and X11 gives it as the windows' class.
+    QCoreApplication::setApplicationName(QStringLiteral("Brovix"));
     m_qtArgv[0] = argc > 0 ? argv[0] : nullptr;
     m_qtArgc = m_qtArgv[0] ? 1 : 0;
+    // The platform goes as an option rather than in the environment, which
+    // the browser and the other programs started from here would inherit.
+    if (m_qtArgc == 1 && !m_platform.empty()) {
+        m_qtArgv[1] = m_platformOption.data();
+        m_qtArgv[2] = m_platform.data();
+        m_qtArgc = 3;
+    }
     m_qt = std::make_unique<DispatchingApplication>(m_qtArgc, m_qtArgv.data());
     m_qt->setQuitOnLastWindowClosed(false); // only the main window's closing ends the program
+    // Docks and Wayland compositors match the windows to the menu entry, and
+    // so to its name and icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.brovix.Brovix"));
     theApplication = this;
 }
 
@@ -68,17 +84,34 @@ void TApplication::prepareWebEngine() {
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
 
-    // The program keeps no files. The web views draw through Qt Quick and
-    // OpenGL, whose compiled shaders Qt would keep under
-    // ~/.cache/qtshadercache-* and Mesa under ~/.cache/mesa_shader_cache.
+    // The web engine, loaded only when a view must show a page, runs small:
+    // one renderer process for every view (they all show the same few sites)
+    // and no GPU process, as its views draw in software. The user's own
+    // flags come after these and so win over them.
+    const char* userFlags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const std::string flags =
+        std::string(kEngineFlags) + (userFlags && *userFlags ? " " : "") + (userFlags ? userFlags : "");
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+
+    // Nothing in the program draws with OpenGL, and the web engine, left to
+    // itself, would probe the GL driver (tens of megabytes) at its start.
+    // A user's choice of GL integration is left alone.
+    if (!std::getenv("QT_XCB_GL_INTEGRATION"))
+        ::setenv("QT_XCB_GL_INTEGRATION", "none", 0);
+
+    // The program keeps no files: should a user's settings bring OpenGL
+    // back, Qt would keep compiled shaders under ~/.cache/qtshadercache-*
+    // and Mesa under ~/.cache/mesa_shader_cache.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (!std::getenv("MESA_SHADER_CACHE_DISABLE") && !std::getenv("MESA_GLSL_CACHE_DISABLE"))
         ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {
-    if (!m_mainForm)
+    if (!m_mainForm) {
         m_mainForm = form.get();
+        setMainWindow(m_mainForm);
+    }
     m_forms.push_back(std::move(form));
 }
 
@@ -91,6 +124,10 @@ int TApplication::Run() {
         return 0;
     if (m_mainForm)
         m_mainForm->Show();
+    // Start-up read every table through buffers it has freed again; the
+    // allocator keeps such pages unless asked to give them back, for the
+    // whole run.
+    ::malloc_trim(0);
     return QCoreApplication::exec();
 }
 
@@ -128,7 +165,8 @@ int TApplication::ShowFatalError(const std::exception& error) const {
     // "%p" in the box is the address of the error object itself: C++ keeps no
     // record of the instruction that raised an exception, and this address at
     // least tells two errors apart in a report.
-    const std::string program = dialogs::programFileName(QCoreApplication::applicationName().toStdString());
+    const std::string program =
+        dialogs::programFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
     dialogs::showApplicationError(dialogs::applicationErrorText(
         dialogs::errorClassName(error), program, reinterpret_cast<std::uintptr_t>(&error), error.what()));
     return 1;

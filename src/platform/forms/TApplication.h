@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +26,9 @@ class TApplication {
 public:
     /// The toolkit is given the program's name from `argv` and nothing else:
     /// the program reads no command line, so no toolkit option may act.
-    TApplication(int& argc, char** argv);
+    /// `platform` names the toolkit platform to start on ("xcb", "wayland");
+    /// empty leaves the choice to the toolkit.
+    TApplication(int& argc, char** argv, const std::string& platform = {});
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -84,8 +87,10 @@ private:
     void adopt(std::unique_ptr<TForm> form);
 
     win::HANDLE m_held; // declared first: released after everything else
+    std::string m_platformOption = "-platform";
+    std::string m_platform;
     int m_qtArgc = 1;
-    std::array<char*, 2> m_qtArgv{};
+    std::array<char*, 4> m_qtArgv{};
     std::unique_ptr<QApplication> m_qt;
     std::vector<std::unique_ptr<TForm>> m_forms; // destroyed last-created first
     TForm* m_mainForm = nullptr;

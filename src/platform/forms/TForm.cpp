@@ -4,6 +4,8 @@
 #include "platform/forms/window_frame.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
+#include <QStringList>
 
 namespace brovix::platform {
 
@@ -29,6 +31,29 @@ void TForm::setBorderStyle(BorderStyle style) {
 void TForm::setStayOnTop(bool stayOnTop) {
     m_stayOnTop = stayOnTop;
     applyWindowFlags();
+}
+
+void TForm::setKeysText(const QString& keys) {
+    m_keysText = keys;
+    describeKeys();
+}
+
+void TForm::setClosedByEscape() {
+    if (m_closedByEscape)
+        return;
+    m_closedByEscape = true;
+    new QShortcut(
+        QKeySequence(Qt::Key_Escape), this, this, [this] { close(); }, Qt::WindowShortcut);
+    describeKeys();
+}
+
+void TForm::describeKeys() {
+    QStringList parts;
+    if (!m_keysText.isEmpty())
+        parts << m_keysText;
+    if (m_closedByEscape)
+        parts << QStringLiteral("Esc: close the window");
+    setAccessibleDescription(QStringLiteral("Keys: ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
 }
 
 void TForm::applyWindowFlags() {
@@ -67,9 +92,28 @@ void TForm::showEvent(QShowEvent* event) {
     // reappears where the user left it.
     if (!m_shownBefore && !event->spontaneous()) {
         m_shownBefore = true;
+        // Wayland lets no program place its windows. An ordinary framed
+        // window (the search window) is tied to the main window instead, so
+        // the compositor may put it over it; the stay-on-top brand windows
+        // are left alone, as a transient would be held above the main
+        // window only.
+        if (TApplication* application = TApplication::instance();
+            application && m_borderStyle != BorderStyle::None && !m_stayOnTop)
+            makeWaylandTransient(*this, application->MainForm());
         m_centring->centre(m_borderStyle != BorderStyle::None);
+    } else if (!event->spontaneous() && m_placeWhenHidden.isValid() && geometry() != m_placeWhenHidden) {
+        // Some window managers (mutter) hand a withdrawn window back at its
+        // frame's corner, and the toolkit takes that for the window's place.
+        setGeometry(m_placeWhenHidden);
     }
     QWidget::showEvent(event);
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    // Taken before the window manager has answered the withdrawal.
+    if (!event->spontaneous())
+        m_placeWhenHidden = geometry();
+    QWidget::hideEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -79,7 +123,12 @@ void TForm::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    event->accept(); // a closed window is hidden, never destroyed
+    // A closed window is hidden, never destroyed. Accepting the close would
+    // also destroy its X window, and the next show would make another one (a
+    // new window id and accessibility path): the close is declined and the
+    // window hides itself instead.
+    event->ignore();
+    hide();
 }
 
 } // namespace brovix::platform

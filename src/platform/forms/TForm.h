@@ -27,6 +27,11 @@ public:
     void setClientSize(int width, int height);
     void setBorderStyle(BorderStyle style);
     void setStayOnTop(bool stayOnTop);
+    /// Esc closes the window (from anywhere in it), as its close box does.
+    void setClosedByEscape();
+    /// The window's keys in words, as screen readers announce them with the
+    /// window (its accessible description); Esc added when it closes it.
+    void setKeysText(const QString& keys);
 
     /// Shows the window non-modally and brings it to the front; an already
     /// visible window is only brought to the front; a minimized one comes back
@@ -36,14 +41,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void applyWindowFlags();
+    void describeKeys();
 
     BorderStyle m_borderStyle = BorderStyle::Single;
     bool m_stayOnTop = false;
+    bool m_closedByEscape = false;
+    QString m_keysText;
     bool m_shownBefore = false;
+    QRect m_placeWhenHidden; ///< where the window was when the program last hid it
     ScreenCentring* m_centring; // child object
 };
 

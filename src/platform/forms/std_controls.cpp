@@ -2,7 +2,10 @@
 
 #include "platform/forms/TApplication.h"
 
+#include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
 
 namespace brovix::platform {
 
@@ -27,6 +30,27 @@ TBitBtn::TBitBtn(const QString& caption, Kind kind, QWidget* parent) : TButton(c
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
     setUsesScrollButtons(true);
     setDocumentMode(false);
+    for (QToolButton* arrow : tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
+    const auto turn = [this](QKeyCombination key, int step) {
+        new QShortcut(
+            QKeySequence(key), this, this, [this, step] { SelectNextPage(step); }, Qt::WindowShortcut);
+    };
+    turn(Qt::CTRL | Qt::Key_Tab, 1);
+    turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
+    turn(Qt::CTRL | Qt::Key_PageDown, 1);
+    turn(Qt::CTRL | Qt::Key_PageUp, -1);
+}
+
+QString TPageControl::KeysText() {
+    return QStringLiteral("Ctrl+Tab or Ctrl+PgDown: next page; Ctrl+Shift+Tab or Ctrl+PgUp: previous page");
+}
+
+void TPageControl::SelectNextPage(int step) {
+    const int pages = count();
+    if (pages == 0)
+        return;
+    setCurrentIndex(((currentIndex() + step) % pages + pages) % pages);
 }
 
 TTabSheet* TPageControl::AddPage(const QString& caption, const QString& name) {

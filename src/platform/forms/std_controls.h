@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-
 #include <functional>
 
 namespace brovix::platform {
@@ -45,6 +44,12 @@ public:
 };
 
 /// A row of tabbed pages; the pages are selected by their index.
+///
+/// Keys: Ctrl+Tab and Ctrl+PgDown turn to the next page, Ctrl+Shift+Tab and
+/// Ctrl+PgUp to the previous one (round from the last to the first), from
+/// anywhere in the window, not only from the tabs. The scroll arrows of a
+/// tab row too long for the control are for the mouse: the keys reach every
+/// page, so the arrows take no focus.
 class TPageControl : public QTabWidget {
     Q_OBJECT
 
@@ -54,6 +59,10 @@ public:
     TTabSheet* AddPage(const QString& caption, const QString& name);
     int ActivePageIndex() const { return currentIndex(); }
     void SetActivePageIndex(int index) { setCurrentIndex(index); }
+    /// The keys in words, for the window's description to screen readers.
+    static QString KeysText();
+    /// Turns `step` pages on (negative: back), round the ends.
+    void SelectNextPage(int step);
 };
 
 } // namespace brovix::platform

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QWidget>
@@ -63,6 +64,32 @@ bool windowManagerAnnouncesFrames() {
 }
 
 } // namespace
+
+namespace {
+QPointer<QWidget> theMainWindow;
+}
+
+void setMainWindow(QWidget* window) {
+    theMainWindow = window;
+}
+
+QWidget* mainWindow() {
+    return theMainWindow;
+}
+
+bool onWayland() {
+    return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void makeWaylandTransient(QWidget& window, const QWidget* parent) {
+    if (!onWayland() || !parent || parent == &window || !parent->isVisible())
+        return;
+    window.winId(); // the window's handle exists from here on
+    QWindow* handle = window.windowHandle();
+    QWindow* parentHandle = parent->window()->windowHandle();
+    if (handle && parentHandle && !handle->transientParent())
+        handle->setTransientParent(parentHandle);
+}
 
 std::optional<QMargins> windowManagerFrame(const QWidget& window) {
     xcb_connection_t* connection = x11Connection();

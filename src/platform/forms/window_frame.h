@@ -18,6 +18,21 @@ namespace brovix::platform {
 /// next moved.
 std::optional<QMargins> windowManagerFrame(const QWidget& window);
 
+/// Whether the program runs as a native Wayland client, where the compositor
+/// alone places windows and keeps their stacking.
+bool onWayland();
+
+/// The application's main window, which boxes and other windows are tied to
+/// on Wayland (set by the application object; null before).
+void setMainWindow(QWidget* window);
+QWidget* mainWindow();
+
+/// On Wayland, makes `window` a transient of `parent` (when it has none yet),
+/// so that the compositor places it over its parent, as it may centre a
+/// dialog on it; a program cannot place its windows there itself. Elsewhere
+/// nothing changes.
+void makeWaylandTransient(QWidget& window, const QWidget* parent);
+
 /// Centres a top-level window on the screen's work area, frame included.
 /// The window manager frames a window only after it is shown, and that
 /// brings no Qt event of its own; so the client area is centred at once and

@@ -2,9 +2,11 @@
 
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TForm.h"
+#include "platform/tray/tray_host_watch.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -12,10 +14,34 @@
 
 namespace brovix::platform {
 
-TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
-    : QObject(owner), m_owner(owner), m_tray(new QSystemTrayIcon(this)) {
+TCoolTrayIcon::TCoolTrayIcon(QWidget* owner) : QObject(owner), m_owner(owner) {
     setObjectName(QStringLiteral("CoolTrayIcon"));
+    owner->installEventFilter(this);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+        m_hostWatch = new TrayHostWatch(this);
+        connect(m_hostWatch, &TrayHostWatch::found, this, &TCoolTrayIcon::makeNative);
+        connect(m_hostWatch, &TrayHostWatch::hostRegistered, this, &TCoolTrayIcon::registerAgain);
+        // After the owner's construction, so that a host found at once gets
+        // the icon with its settings.
+        QTimer::singleShot(0, m_hostWatch, &TrayHostWatch::start);
+    } else {
+        makeNative(); // nothing to wait for (offscreen and the like)
+    }
+}
+
+TCoolTrayIcon::~TCoolTrayIcon() {
+    if (m_tray)
+        m_tray->hide();
+}
+
+void TCoolTrayIcon::makeNative() {
+    // The toolkit takes D-Bus when a host is registered now, and sticks to it.
+    m_overDBus = TrayHostWatch::statusNotifierHostRegistered();
+    m_tray = new QSystemTrayIcon(this);
+    m_tray->setIcon(m_icon);
     m_tray->setToolTip(QString());
+    m_tray->setContextMenu(m_popupMenu);
     // Only the single click is handled: a double click's second press
     // arrives as DoubleClick and does nothing, so a double click runs OnClick
     // once. The menu opens on the right button's press without us.
@@ -23,32 +49,51 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
         if (reason == QSystemTrayIcon::Trigger && OnClick)
             dispatchEvent(OnClick);
     });
-    owner->installEventFilter(this);
+    // An X11 tray that goes and comes back gets the icon again: the toolkit
+    // follows the tray's selection on the display.
+    m_tray->setVisible(m_iconVisible);
 }
 
-TCoolTrayIcon::~TCoolTrayIcon() {
+void TCoolTrayIcon::registerAgain() {
+    // A restarted watcher is told about the item by the toolkit as soon as
+    // it owns its bus name, which may be before it can take the call; the
+    // toolkit does not try again. A host registering with it is the sign
+    // that it works: an item it does not list is shown anew, which
+    // registers it.
+    if (!m_tray || !m_overDBus || !m_iconVisible || TrayHostWatch::ownItemRegistered())
+        return;
     m_tray->hide();
+    m_tray->show();
 }
 
 void TCoolTrayIcon::setIcon(const QIcon& icon) {
     m_icon = icon;
-    m_tray->setIcon(icon);
+    if (m_tray)
+        m_tray->setIcon(icon);
 }
 
 void TCoolTrayIcon::setIconVisible(bool visible) {
     m_iconVisible = visible;
-    // Shown while no tray host exists, the icon is embedded as soon as one
-    // appears.
-    m_tray->setVisible(visible);
+    if (m_tray)
+        m_tray->setVisible(visible);
 }
 
 void TCoolTrayIcon::setPopupMenu(QMenu* menu) {
     m_popupMenu = menu;
-    m_tray->setContextMenu(menu);
+    if (m_tray)
+        m_tray->setContextMenu(menu);
 }
 
 bool TCoolTrayIcon::shownInTray() const {
-    return m_iconVisible && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    // Asked only once the icon is made: asking earlier would settle the
+    // toolkit's choice of tray for good.
+    if (!m_iconVisible || !m_tray || !m_tray->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    // On X11 the toolkit learns of a tray that went away only from an event
+    // it may not have read yet: the X server is asked, and answers after
+    // whatever came before the question (the tray's end, then the request to
+    // minimize).
+    return m_overDBus || TrayHostWatch::x11TrayPresent();
 }
 
 void TCoolTrayIcon::minimizeToTray() {

@@ -13,11 +13,16 @@ class QWidget;
 
 namespace brovix::platform {
 
+class TrayHostWatch;
+
 /// The program's icon in the notification area, owned by the main window.
 ///
 /// While IconVisible, the icon is in the notification area, with no tooltip;
-/// it leaves with its owner. A tray host that appears or restarts later gets
-/// the icon again (the toolkit follows the host's selection on the display).
+/// it leaves with its owner. A notification area that appears after the
+/// program gets the icon: a StatusNotifierItem host on D-Bus (any desktop,
+/// Wayland included) or an X11 system tray; one that restarts later gets it
+/// again. The icon itself is made only once a notification area is there
+/// (see TrayHostWatch), except on platforms that have none to look for.
 /// A click with the left button runs OnClick once; a double click is not told
 /// apart and runs it once too. The right button opens PopupMenu at the mouse.
 /// With MinimizeToTray, minimizing the owner window while the icon is shown
@@ -49,8 +54,10 @@ public:
 
     std::function<void()> OnClick;
 
-    /// The toolkit's icon behind this one (for tests: its tooltip, its signals).
+    /// The toolkit's icon behind this one (for tests: its tooltip, its
+    /// signals); only once hasNative().
     QSystemTrayIcon& native() const { return *m_tray; }
+    bool hasNative() const { return m_tray != nullptr; }
 
     /// Whether the icon is on screen: visible and held by a running tray.
     bool shownInTray() const;
@@ -59,6 +66,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeNative();
+    void registerAgain();
     void minimizeToTray();
     void restoreMinimizedWith();
 
@@ -68,7 +77,9 @@ private:
     };
     std::vector<MinimizedWindow> m_minimizedWith; ///< hidden with the owner, to come back with it
     QWidget* m_owner;
-    QSystemTrayIcon* m_tray; // child: goes with this object, taking the icon away
+    QSystemTrayIcon* m_tray = nullptr;    // child: goes with this object, taking the icon away
+    TrayHostWatch* m_hostWatch = nullptr; // child
+    bool m_overDBus = false;              ///< the toolkit's icon went to a StatusNotifierItem host
     QIcon m_icon;
     QPointer<QMenu> m_popupMenu;
     bool m_iconVisible = false;

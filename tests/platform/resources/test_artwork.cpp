@@ -39,8 +39,16 @@ class TestArtwork : public QObject {
     Q_OBJECT
 
 private slots:
+    void splashIsBaselineJpeg_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the picture") << QString(brovix::resources::kSplashPicture) << QSize(637, 164);
+        QTest::newRow("twice the size") << QString(brovix::resources::kSplashPicture2x) << QSize(1274, 328);
+    }
     void splashIsBaselineJpeg() {
-        QFile file(brovix::resources::kSplashPicture);
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray jpeg = file.readAll();
         QVERIFY(jpeg.startsWith("\xFF\xD8"));
@@ -51,7 +59,41 @@ private slots:
 
         QImage image;
         QVERIFY(image.loadFromData(jpeg, "JPEG"));
-        QCOMPARE(image.size(), QSize(637, 164));
+        QCOMPARE(image.size(), size);
+    }
+
+    // The large picture is the same banner: halved, it matches the small one
+    // (the difference being the finer detail and the JPEG coding).
+    void splashAtTwiceTheSizeIsTheSamePicture() {
+        const QImage small(brovix::resources::kSplashPicture);
+        const QImage halved = QImage(brovix::resources::kSplashPicture2x)
+                                  .scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 difference = 0;
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x)
+                difference += qAbs(qGray(small.pixel(x, y)) - qGray(halved.pixel(x, y)));
+        const double mean = double(difference) / (small.width() * small.height());
+        QVERIFY2(mean < 4, qPrintable(QString("mean grey difference %1").arg(mean)));
+    }
+
+    // One picture pixel per device pixel at every scale of the screen.
+    void splashForTheScreen_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("1") << 1.0 << QSize(637, 164);
+        QTest::newRow("1.25") << 1.25 << QSize(796, 205);
+        QTest::newRow("1.5") << 1.5 << QSize(956, 246);
+        QTest::newRow("1.75") << 1.75 << QSize(1115, 287);
+        QTest::newRow("2") << 2.0 << QSize(1274, 328);
+        QTest::newRow("3") << 3.0 << QSize(1911, 492);
+    }
+    void splashForTheScreen() {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, pixels);
+        const QPixmap picture = brovix::resources::splashPicture(ratio);
+        QCOMPARE(picture.size(), pixels);
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(637, 164));
     }
 
     void splashLooks() {
