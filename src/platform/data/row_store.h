@@ -33,13 +33,6 @@ public:
         return {block->data.get() + (begin - block->start), end - begin};
     }
 
-    /// Appends one value of the next cell.
-    void appendValue(std::string_view value) {
-        const std::size_t base = textSize();
-        std::copy(value.begin(), value.end(), growText(value.size()));
-        m_offsets.push_back(base + value.size());
-    }
-
     /// Bulk filling, as the reader's replies arrive: room for `length` more
     /// bytes of text (all of one or more whole cells), then the cells' lengths.
     char* growText(std::size_t length) {
