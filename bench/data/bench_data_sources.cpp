@@ -36,12 +36,7 @@ double median(std::vector<double> v) {
 }
 
 std::vector<std::string> commandTexts() {
-    std::vector<std::string> texts;
-    for (const auto text : contract::kDepartmentCommandTexts)
-        texts.emplace_back(text);
-    for (const auto text : contract::kBrandCommandTexts)
-        texts.emplace_back(text);
-    return texts;
+    return {contract::kCommandTexts.begin(), contract::kCommandTexts.end()};
 }
 
 /// Opens the seventeen data sets; the time they took.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -47,6 +48,16 @@ inline constexpr std::array<std::string_view, 12> kDepartmentCommandTexts{
 inline constexpr std::array<std::string_view, 5> kBrandCommandTexts{
     kPaulFrederickCommandText, kCarbarellaCommandText, kFujitsuCommandText, kDellCommandText,
     kToshibaCommandText};
+
+/// All seventeen, in the order the data sets open: the pages', then the brand
+/// windows'.
+inline constexpr std::array<std::string_view, 17> kCommandTexts = [] {
+    std::array<std::string_view, 17> all{};
+    const auto brands =
+        std::copy(kDepartmentCommandTexts.begin(), kDepartmentCommandTexts.end(), all.begin());
+    std::copy(kBrandCommandTexts.begin(), kBrandCommandTexts.end(), brands);
+    return all;
+}();
 
 /// Hosts of the retailer's affiliate click endpoint, image server and web site.
 inline constexpr std::string_view kAffiliateClickHost = "track.affiliate.example";

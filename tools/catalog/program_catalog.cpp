@@ -22,20 +22,13 @@ ProgramCatalog ProgramCatalog::fromEnvironment() {
 
 std::vector<std::string> programTables() {
     std::vector<std::string> tables;
-    for (const auto text : contract::kDepartmentCommandTexts)
-        tables.push_back(data::tableOfSelectAll(text));
-    for (const auto text : contract::kBrandCommandTexts)
+    for (const auto text : contract::kCommandTexts)
         tables.push_back(data::tableOfSelectAll(text));
     return tables;
 }
 
 std::vector<std::string> programCommandTexts() {
-    std::vector<std::string> texts;
-    for (const auto text : contract::kDepartmentCommandTexts)
-        texts.emplace_back(text);
-    for (const auto text : contract::kBrandCommandTexts)
-        texts.emplace_back(text);
-    return texts;
+    return {contract::kCommandTexts.begin(), contract::kCommandTexts.end()};
 }
 
 } // namespace brovix::catalog

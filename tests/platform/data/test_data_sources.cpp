@@ -30,11 +30,8 @@ QString q(std::string_view s) {
 
 /// Every command the program runs, and one for the table of awkward values.
 std::vector<std::string> commandTexts() {
-    std::vector<std::string> texts;
-    for (const auto text : brovix::contract::kDepartmentCommandTexts)
-        texts.emplace_back(text);
-    for (const auto text : brovix::contract::kBrandCommandTexts)
-        texts.emplace_back(text);
+    std::vector<std::string> texts(brovix::contract::kCommandTexts.begin(),
+                                   brovix::contract::kCommandTexts.end());
     texts.emplace_back("select * from edge_values");
     return texts;
 }
