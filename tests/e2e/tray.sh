@@ -85,9 +85,16 @@ e2e_wait_for "$E2E_TIMEOUT" no_icon || e2e_fail "the icon stays after the tray e
 # activating it brings it back.
 if $minimizable; then
   xdotool windowminimize "$main"
+  # The window manager may still be taking back the window the tray brought
+  # back a moment ago (openbox: withdrawn, then managed anew), so both are
+  # waited for; a window hidden by the program would never come back.
   iconic() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
-  e2e_wait_for "$E2E_TIMEOUT" iconic || e2e_fail "the window was not minimized: $(xprop -id "$main" WM_STATE)"
-  e2e_root_windows _NET_CLIENT_LIST | grep -qx "$main" || e2e_fail "the minimized window left the window manager's clients"
+  managed() { e2e_root_windows _NET_CLIENT_LIST | grep -qx "$main"; }
+  iconic_client() { iconic && managed; }
+  e2e_wait_for "$E2E_TIMEOUT" iconic_client || {
+    iconic || e2e_fail "the window was not minimized: $(xprop -id "$main" WM_STATE)"
+    e2e_fail "the minimized window left the window manager's clients"
+  }
   xdotool windowactivate "$main" 2>/dev/null
   e2e_wait_for "$E2E_TIMEOUT" main_shown || e2e_fail "activating the minimized window did not bring it back"
 fi
