@@ -37,6 +37,8 @@ struct DataAccessComponents {
     std::string odbcinstLibrary = OdbcInstLibrary::kDefaultName;
     std::filesystem::path readerProgram = ReaderClient::defaultProgram();
     std::chrono::milliseconds readerIdleTimeout = std::chrono::seconds(60);
+    /// How long a database server's connection is kept for the next data set.
+    std::chrono::milliseconds readerKeepConnection = std::chrono::seconds(5);
 };
 
 /// What a data set tells its data sources.

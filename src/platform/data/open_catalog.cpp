@@ -41,6 +41,19 @@ ResolvedConnection resolveConnection(const OdbcInstLibrary& odbcinst, const Conn
     throw DataError("[unixODBC][Driver Manager]Data source name not found and no default driver specified");
 }
 
+/// The settings in force, one `key=value` a line, for telling whether a
+/// kept connection serves the same data source.
+std::string settingsKey(const ResolvedConnection& resolved) {
+    std::string key = resolved.driver;
+    for (const auto& [name, value] : resolved.attributes.entries()) {
+        key += '\n';
+        key += name;
+        key += '=';
+        key += value;
+    }
+    return key;
+}
+
 bool isCatalogFileLibrary(std::string_view library) {
     return std::filesystem::path(library).filename().string().starts_with("libmdbodbc");
 }
@@ -146,7 +159,7 @@ TableData readCatalogTable(const OdbcInstLibrary& odbcinst, const ReaderClient& 
         const std::string command =
             request.commandText.empty() ? "select * from " + request.table : request.commandText;
         try {
-            return reader.readQuery(connection.text, command, request.maxRows);
+            return reader.readQuery(connection.text, command, request.maxRows, settingsKey(resolved));
         } catch (const ReaderFailure& failure) {
             throwQueryFailure(failure, reader, resolved.driver, command, attributes.find("PWD"));
         }

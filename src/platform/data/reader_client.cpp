@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -24,22 +25,43 @@ using Kind = ReaderFailure::Kind;
 
 namespace {
 
-/// The running reader; stopped and reaped with its owner unless reaped before.
-class Child {
+/// A running reader and our end of its socket; the reader is stopped and
+/// reaped with its owner unless it was reaped or released before.
+class ReaderProcess {
 public:
-    explicit Child(pid_t pid) : m_pid(pid) {}
-    ~Child() {
+    ReaderProcess(pid_t pid, UniqueFd socket) : m_pid(pid), m_socket(std::move(socket)) {}
+    ~ReaderProcess() {
         if (m_pid > 0) {
             ::kill(m_pid, SIGKILL);
             wait();
         }
     }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
+    ReaderProcess(ReaderProcess&& other) noexcept
+        : m_pid(std::exchange(other.m_pid, -1)), m_socket(std::move(other.m_socket)) {}
+    ReaderProcess& operator=(ReaderProcess&&) = delete;
+    ReaderProcess(const ReaderProcess&) = delete;
+    ReaderProcess& operator=(const ReaderProcess&) = delete;
 
-    /// Hands the reader, which has delivered its whole reply, to the
-    /// lingering list to finish its teardown on its own.
+    [[nodiscard]] int socket() const { return m_socket.get(); }
+
+    /// Shuts the socket, which ends a reader waiting for another request,
+    /// and hands the reader to the lingering list to finish on its own (a
+    /// driver frees its result and says goodbye to its server).
     void release();
+
+    /// Lets a reader that has been told to end go without waiting for it:
+    /// for this process's own end, when nothing is left to reap it.
+    void abandon() {
+        m_socket.reset();
+        m_pid = -1;
+    }
+
+    /// Whether a reader kept for another request has ended or said something
+    /// unasked (which only an end can be).
+    [[nodiscard]] bool ended() const {
+        pollfd p{m_socket.get(), POLLIN, 0};
+        return ::poll(&p, 1, 0) != 0;
+    }
 
     /// Waits for the reader to end and returns its wait status.
     int wait() {
@@ -52,6 +74,7 @@ public:
 
 private:
     pid_t m_pid;
+    UniqueFd m_socket;
 };
 
 /// Reads the reply with a limit on silence.
@@ -148,9 +171,72 @@ private:
     std::vector<Reader> m_readers;
 };
 
-void Child::release() {
-    Lingering::instance().add(m_pid);
+void ReaderProcess::release() {
+    m_socket.reset();
+    if (m_pid > 0)
+        Lingering::instance().add(m_pid);
     m_pid = -1;
+}
+
+/// The ODBC reader kept, with its connection, for the next data set of the
+/// same data source: one at most, for the whole program, as every data set
+/// reads the one catalog. It is used again only for the same data source,
+/// read with the same environment, and before its wait for another request
+/// runs out.
+class KeptReader {
+public:
+    static KeptReader& instance() {
+        static KeptReader kept;
+        return kept;
+    }
+
+    ~KeptReader() {
+        if (m_reader)
+            m_reader->abandon();
+    }
+
+    /// The kept reader when it serves `key`; any other is let go.
+    std::optional<ReaderProcess> take(const std::string& key) {
+        const std::lock_guard lock(m_mutex);
+        if (!m_reader)
+            return std::nullopt;
+        std::optional<ReaderProcess> reader(std::move(*m_reader));
+        m_reader.reset();
+        if (m_key != key || std::chrono::steady_clock::now() >= m_usableUntil || reader->ended()) {
+            reader->release();
+            return std::nullopt;
+        }
+        return reader;
+    }
+
+    /// Keeps `reader`, which waits `keep` for another request after its reply.
+    void keep(ReaderProcess reader, std::string key, std::chrono::milliseconds keep) {
+        const std::lock_guard lock(m_mutex);
+        if (m_reader)
+            m_reader->release();
+        m_reader.emplace(std::move(reader));
+        m_key = std::move(key);
+        // A margin, so as not to send a request to a reader just ending.
+        m_usableUntil = std::chrono::steady_clock::now() + keep * 3 / 4;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::optional<ReaderProcess> m_reader;
+    std::string m_key;
+    std::chrono::steady_clock::time_point m_usableUntil;
+};
+
+/// What a kept reader serves: the data source's settings and the environment
+/// the reader took at its start, where the driver manager and the driver find
+/// theirs.
+std::string readerKey(std::string_view source) {
+    std::string key(source);
+    for (char** variable = environ; *variable; ++variable) {
+        key += '\0';
+        key += *variable;
+    }
+    return key;
 }
 
 std::string signalName(int sig) {
@@ -256,11 +342,115 @@ void receiveRows(ReplyReader& in, std::uint32_t length, TableData& table,
     table.rows.appendLengths(lengths, base);
 }
 
+ReaderProcess spawnReader(const fs::path& program, bool withEnvironment) {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        throw ReaderFailure(Kind::CannotStart, std::strerror(errno));
+    UniqueFd ours(fds[0]);
+    UniqueFd theirs(fds[1]);
+    pid_t pid = -1;
+    SpawnSetup setup(theirs.get());
+    std::string name = program.filename().string();
+    char* argv[] = {name.data(), nullptr};
+    char* none[] = {nullptr};
+    const int rc =
+        ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv, withEnvironment ? environ : none);
+    if (rc != 0)
+        throw ReaderFailure(Kind::CannotStart, std::strerror(rc));
+    return ReaderProcess(pid, std::move(ours));
+}
+
+/// Sends the whole request; a reader that died early is left for its status
+/// to say why (MSG_NOSIGNAL: it must not take this process along).
+void sendRequest(const ReaderProcess& reader, std::string_view pending) {
+    while (!pending.empty()) {
+        const ssize_t n = ::send(reader.socket(), pending.data(), pending.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        pending.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+/// A reader that ended before its reply began: a kept one may have ended
+/// its wait for another request just as the request went.
+struct EndedUnasked {};
+
+/// A whole reply: the table, or the reader's own account of why there is none.
+struct Reply {
+    TableData table;
+    std::optional<ReaderFailure> refusal;
+};
+
+Reply receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle) {
+    Reply reply;
+    TableData& data = reply.table;
+    auto in = std::make_unique<ReplyReader>(reader.socket(), idle);
+    std::vector<std::uint32_t> lengths;
+    bool haveColumns = false;
+    bool begun = false;
+    // Any failure below leaves the caller's `reader` to stop and reap a
+    // reader still running.
+    for (;;) {
+        char head[5];
+        if (!in->read(head, sizeof head)) {
+            if (!begun)
+                throw EndedUnasked{};
+            throwForStatus(reader.wait());
+        }
+        begun = true;
+        const char tag = head[0];
+        const std::uint32_t length = wire::getU32(reinterpret_cast<const unsigned char*>(head + 1));
+        if (length > wire::kMaxFrame)
+            throw ReaderFailure(Kind::Failed, "malformed reply");
+        if (tag == wire::kColumns && !haveColumns) {
+            receiveColumns(*in, length, data);
+            haveColumns = true;
+        } else if (tag == wire::kRows && haveColumns) {
+            receiveRows(*in, length, data, lengths);
+        } else if (tag == wire::kError && length >= 1) {
+            std::string payload(length, '\0');
+            if (!in->read(payload.data(), length))
+                throwForStatus(reader.wait());
+            std::string detail = payload.substr(1);
+            switch (static_cast<wire::ReaderError>(payload[0])) {
+            case wire::ReaderError::NoTable:
+                reply.refusal.emplace(Kind::NoTable, std::move(detail));
+                break;
+            case wire::ReaderError::CannotOpen:
+                reply.refusal.emplace(Kind::CannotOpen, std::move(detail));
+                break;
+            case wire::ReaderError::Damaged:
+                reply.refusal.emplace(Kind::Damaged, std::move(detail));
+                break;
+            case wire::ReaderError::Driver:
+                reply.refusal.emplace(Kind::Driver, std::move(detail));
+                break;
+            default:
+                reply.refusal.emplace(Kind::Failed, std::move(detail));
+                break;
+            }
+            return reply;
+        } else if (tag == wire::kDone && haveColumns && length == 8) {
+            char count[8];
+            if (!in->read(count, sizeof count))
+                throwForStatus(reader.wait());
+            if (wire::getU64(reinterpret_cast<const unsigned char*>(count)) != data.rows.rowCount())
+                throw ReaderFailure(Kind::Failed, "malformed reply");
+            return reply;
+        } else {
+            throw ReaderFailure(Kind::Failed, "malformed reply");
+        }
+    }
+}
+
 } // namespace
 
-ReaderClient::ReaderClient(fs::path program, std::chrono::milliseconds idleTimeout)
+ReaderClient::ReaderClient(fs::path program, std::chrono::milliseconds idleTimeout,
+                           std::chrono::milliseconds keepConnection)
     : m_program(std::move(program)), m_queryProgram(m_program.parent_path() / "brovix-odbc-reader"),
-      m_idleTimeout(idleTimeout) {}
+      m_idleTimeout(idleTimeout), m_keepConnection(keepConnection) {}
 
 ReaderClient::~ReaderClient() {
     Lingering::instance().reap();
@@ -274,116 +464,71 @@ fs::path ReaderClient::defaultProgram() {
 
 TableData ReaderClient::readTable(const fs::path& file, const std::string& table,
                                   std::uint64_t maxRows) const {
+    Lingering::instance().reap();
     std::string request;
     wire::putU32(request, wire::kRequestMagic);
     wire::putString(request, file.string());
     wire::putString(request, table);
     wire::putU64(request, maxRows);
-    return exchange(m_program, request, ReaderKind::CatalogFile);
+    ReaderProcess reader = spawnReader(m_program, false);
+    sendRequest(reader, request);
+    ::shutdown(reader.socket(), SHUT_WR);
+    Reply reply;
+    try {
+        reply = receiveReply(reader, m_idleTimeout);
+    } catch (const EndedUnasked&) {
+        throwForStatus(reader.wait());
+    }
+    // The file reader's exit is next to nothing to wait for, and its status
+    // is still checked.
+    const int status = reader.wait();
+    if (reply.refusal)
+        throw std::move(*reply.refusal);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throwForStatus(status);
+    return std::move(reply.table);
 }
 
 TableData ReaderClient::readQuery(const std::string& connection, const std::string& command,
-                                  std::uint64_t maxRows) const {
+                                  std::uint64_t maxRows, std::string_view source) const {
+    Lingering::instance().reap();
+    std::string payload;
+    wire::putString(payload, connection);
+    wire::putString(payload, command);
+    wire::putU64(payload, maxRows);
+    wire::putU32(payload, static_cast<std::uint32_t>(m_keepConnection.count()));
     std::string request;
     wire::putU32(request, wire::kQueryRequestMagic);
-    wire::putString(request, connection);
-    wire::putString(request, command);
-    wire::putU64(request, maxRows);
-    return exchange(m_queryProgram, request, ReaderKind::Driver);
-}
+    wire::putU32(request, static_cast<std::uint32_t>(payload.size()));
+    request += payload;
 
-TableData ReaderClient::exchange(const fs::path& program, const std::string& request, ReaderKind kind) const {
-    Lingering::instance().reap();
-    int fds[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        throw ReaderFailure(Kind::CannotStart, std::strerror(errno));
-    UniqueFd ours(fds[0]);
-    UniqueFd theirs(fds[1]);
-
-    pid_t pid = -1;
-    {
-        SpawnSetup setup(theirs.get());
-        std::string name = program.filename().string();
-        char* argv[] = {name.data(), nullptr};
-        char* none[] = {nullptr};
-        const int rc = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv,
-                                     kind == ReaderKind::Driver ? environ : none);
-        if (rc != 0)
-            throw ReaderFailure(Kind::CannotStart, std::strerror(rc));
-    }
-    Child child(pid);
-    theirs.reset();
-
-    // MSG_NOSIGNAL: a reader that died early must not take this process along.
-    std::string_view pending(request);
-    while (!pending.empty()) {
-        const ssize_t n = ::send(ours.get(), pending.data(), pending.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break; // the reader is gone: its status says why
-        pending.remove_prefix(static_cast<std::size_t>(n));
-    }
-    ::shutdown(ours.get(), SHUT_WR);
-
-    TableData data;
-    auto reply = std::make_unique<ReplyReader>(ours.get(), m_idleTimeout);
-    std::vector<std::uint32_t> lengths;
-    bool haveColumns = false;
-    // Any failure below leaves `child` to stop and reap a reader still running.
+    const bool keep = m_keepConnection.count() > 0;
+    const std::string key = keep ? readerKey(source) : std::string();
     for (;;) {
-        char head[5];
-        if (!reply->read(head, sizeof head))
-            throwForStatus(child.wait());
-        const char tag = head[0];
-        const std::uint32_t length = wire::getU32(reinterpret_cast<const unsigned char*>(head + 1));
-        if (length > wire::kMaxFrame)
-            throw ReaderFailure(Kind::Failed, "malformed reply");
-        if (tag == wire::kColumns && !haveColumns) {
-            receiveColumns(*reply, length, data);
-            haveColumns = true;
-        } else if (tag == wire::kRows && haveColumns) {
-            receiveRows(*reply, length, data, lengths);
-        } else if (tag == wire::kError && length >= 1) {
-            std::string payload(length, '\0');
-            if (!reply->read(payload.data(), length))
-                throwForStatus(child.wait());
-            const auto code = static_cast<wire::ReaderError>(payload[0]);
-            std::string detail = payload.substr(1);
-            child.wait();
-            switch (code) {
-            case wire::ReaderError::NoTable:
-                throw ReaderFailure(Kind::NoTable, detail);
-            case wire::ReaderError::CannotOpen:
-                throw ReaderFailure(Kind::CannotOpen, detail);
-            case wire::ReaderError::Damaged:
-                throw ReaderFailure(Kind::Damaged, detail);
-            case wire::ReaderError::Driver:
-                throw ReaderFailure(Kind::Driver, detail);
-            default:
-                throw ReaderFailure(Kind::Failed, detail);
+        std::optional<ReaderProcess> kept = keep ? KeptReader::instance().take(key) : std::nullopt;
+        const bool reused = kept.has_value();
+        ReaderProcess reader = reused ? std::move(*kept) : spawnReader(m_queryProgram, true);
+        sendRequest(reader, request);
+        Reply reply;
+        try {
+            reply = receiveReply(reader, m_idleTimeout);
+        } catch (const EndedUnasked&) {
+            if (reused) {
+                reader.wait();
+                continue; // once more, with a reader of its own
             }
-        } else if (tag == wire::kDone && haveColumns && length == 8) {
-            char count[8];
-            if (!reply->read(count, sizeof count))
-                throwForStatus(child.wait());
-            if (wire::getU64(reinterpret_cast<const unsigned char*>(count)) != data.rows.rowCount())
-                throw ReaderFailure(Kind::Failed, "malformed reply");
-            // The reply is whole. The ODBC reader's teardown (the driver
-            // freeing its copy of the result, the goodbye to a server) is
-            // not worth waiting for; the file reader's is next to nothing
-            // and its exit status is still checked.
-            if (kind == ReaderKind::Driver) {
-                child.release();
-                return data;
-            }
-            const int status = child.wait();
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                throwForStatus(status);
-            return data;
-        } else {
-            throw ReaderFailure(Kind::Failed, "malformed reply");
+            throwForStatus(reader.wait());
         }
+        // The reply is whole. The reader waits for the next data set, or
+        // ends: its teardown (the driver freeing its copy of the result, the
+        // goodbye to a server) is not worth waiting for.
+        if (keep)
+            KeptReader::instance().keep(std::move(reader), key, m_keepConnection);
+        else
+            reader.release();
+        if (reply.refusal)
+            throw std::move(*reply.refusal);
+        return std::move(reply.table);
     }
 }
 

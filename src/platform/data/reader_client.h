@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brovix::data {
@@ -52,13 +53,18 @@ private:
 /// reader runs with an empty environment; the ODBC reader with this
 /// process's, which is where the driver manager and drivers find their
 /// settings. Once the ODBC reader has sent its whole reply the call returns
-/// without waiting for the driver's teardown; that reader is reaped later.
+/// without waiting for the driver's teardown; that reader waits a while with
+/// its connection for the next data set of the same source, then ends and
+/// is reaped later.
 class ReaderClient {
 public:
     /// `program`: the reader executable; `idleTimeout`: how long the reader may
     /// stay silent before it is stopped.
+    /// `keepConnection`: how long the ODBC reader keeps its connection for
+    /// the next data set after a reply (0: it ends after each).
     explicit ReaderClient(std::filesystem::path program,
-                          std::chrono::milliseconds idleTimeout = std::chrono::seconds(60));
+                          std::chrono::milliseconds idleTimeout = std::chrono::seconds(60),
+                          std::chrono::milliseconds keepConnection = std::chrono::seconds(5));
     /// Reaps the ODBC readers that have ended since their replies came.
     ~ReaderClient();
     ReaderClient(const ReaderClient&) = default;
@@ -80,19 +86,19 @@ public:
 
     /// Runs `command` through unixODBC with the ODBC connection string
     /// `connection`, handed to the driver as it is (at most `maxRows` rows, 0
-    /// for all). Throws ReaderFailure; a refusal of the driver is
-    /// Kind::Driver with the driver's own text.
+    /// for all). `source` stands for the data source's settings in force: the
+    /// reader and its connection serve the next data set only when they and
+    /// this process's environment are the same. Throws ReaderFailure; a
+    /// refusal of the driver is Kind::Driver with the driver's own text.
     [[nodiscard]] TableData readQuery(const std::string& connection, const std::string& command,
-                                      std::uint64_t maxRows = 0) const;
+                                      std::uint64_t maxRows = 0, std::string_view source = {}) const;
 
 private:
-    enum class ReaderKind { CatalogFile, Driver };
-    [[nodiscard]] TableData exchange(const std::filesystem::path& program, const std::string& request,
-                                     ReaderKind kind) const;
 
     std::filesystem::path m_program;
     std::filesystem::path m_queryProgram;
     std::chrono::milliseconds m_idleTimeout;
+    std::chrono::milliseconds m_keepConnection;
 };
 
 } // namespace brovix::data

@@ -1,6 +1,7 @@
 #include "platform/data/reader_protocol.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 namespace brovix::data::wire {
@@ -61,6 +62,53 @@ bool readRequest(int fd, std::string& request) {
         if (request.size() > (1u << 20))
             return false;
     }
+}
+
+namespace {
+
+/// Exactly `size` bytes; false at the end of the stream or on an error.
+bool readExactly(int fd, char* out, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::read(fd, out, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+RequestWait readFramedRequest(int fd, std::uint32_t magic, std::string& payload, int waitMillis) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, waitMillis);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return RequestWait::Bad;
+        if (ready == 0)
+            return RequestWait::End;
+        break;
+    }
+    unsigned char head[8];
+    ssize_t first = 0;
+    do {
+        first = ::read(fd, head, 1);
+    } while (first < 0 && errno == EINTR);
+    if (first == 0)
+        return RequestWait::End;
+    if (first < 0 || !readExactly(fd, reinterpret_cast<char*>(head) + 1, sizeof head - 1) ||
+        getU32(head) != magic)
+        return RequestWait::Bad;
+    const std::uint32_t length = getU32(head + 4);
+    if (length > (1u << 20))
+        return RequestWait::Bad;
+    payload.assign(length, '\0');
+    return readExactly(fd, payload.data(), length) ? RequestWait::Got : RequestWait::Bad;
 }
 
 bool takeString(std::string_view& in, std::string& out) {

@@ -8,9 +8,15 @@
 // (file descriptor 3 of the reader). Integers are little-endian.
 //
 // Request, data set to reader: the magic, then the file path, the table name
-// (each a u32 length and bytes) and a u64 row limit (0: every row). The
-// ODBC reader takes its own magic, the ODBC connection string, the command
-// text and the row limit, in the same way.
+// (each a u32 length and bytes) and a u64 row limit (0: every row); the data
+// set then shuts its side.
+//
+// The ODBC reader keeps its connection between requests, so its requests are
+// framed: its own magic, a u32 payload length, and the payload: the ODBC
+// connection string and the command text (each a u32 length and bytes), the
+// u64 row limit and a u32 number of milliseconds to wait for a next request
+// after the reply (0: end after it). A reader whose wait runs out, or whose
+// socket is shut, disconnects and ends.
 //
 // Reply, reader to data set: frames of a u8 tag, a u32 payload length and
 // the payload:
@@ -70,6 +76,18 @@ bool writeAll(int fd, std::string_view data);
 /// A reader's side: the whole request, up to the data set's shutting its
 /// side (at most 1 MiB); false on error.
 bool readRequest(int fd, std::string& request);
+
+/// What waiting for a framed request gave.
+enum class RequestWait {
+    Got,  ///< a whole request
+    End,  ///< the data set shut its side, or the wait ran out
+    Bad,  ///< a malformed request, or a read error
+};
+
+/// A reader's side of a framed request: waits at most `waitMillis` (negative:
+/// for ever) for it to begin, then reads it whole (at most 1 MiB) into
+/// `payload`.
+RequestWait readFramedRequest(int fd, std::uint32_t magic, std::string& payload, int waitMillis);
 
 /// Takes one length-prefixed string off the front of `in`; false when
 /// `in` is too short.

@@ -291,6 +291,45 @@ private slots:
             QVERIFY2(q(message).contains("Connection refused"), message.c_str());
     }
 
+    // The data sets of one source share the reader's connection while they
+    // open one after the other; a connection the server ended is made anew
+    // unseen, and a changed data source or environment gets its own.
+    void oneConnectionWhileTheSourceStaysTheSame() {
+        m_fixture->writeOdbcIni(odbcIni("postgresql"));
+        RecordingReporter reporter;
+        auto backend = [&reporter](const DataAccessComponents& components = {}) {
+            TADODataSet dataSet(&reporter, components);
+            dataSet.SetConnectionString(kCatalogConnectionString);
+            dataSet.SetCommandText("select pg_backend_pid() as pid");
+            return dataSet.Open() ? QString::fromStdString(std::string(dataSet.FieldText(0))) : QString();
+        };
+        const QString first = backend();
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(backend(), first);
+
+        QVERIFY2(m_postgres.psql({"-c", "select pg_terminate_backend(" + first + ")"}),
+                 qPrintable(m_postgres.error()));
+        const QString second = backend();
+        QVERIFY(!second.isEmpty());
+        QVERIFY(second != first);
+        QCOMPARE(backend(), second);
+
+        m_fixture->writeOdbcIni(odbcIni("postgresql") + "ReadOnly=1\n");
+        const QString third = backend();
+        QVERIFY(third != second && !third.isEmpty());
+        qputenv("PGAPPNAME", "brovix-test");
+        const QString fourth = backend();
+        qunsetenv("PGAPPNAME");
+        QVERIFY(fourth != third && !fourth.isEmpty());
+
+        DataAccessComponents ownConnections;
+        ownConnections.readerKeepConnection = std::chrono::milliseconds(0);
+        const QString fifth = backend(ownConnections);
+        QVERIFY(!fifth.isEmpty());
+        QVERIFY(backend(ownConnections) != fifth);
+        QVERIFY2(reporter.messages.empty(), joined(reporter.messages).constData());
+    }
+
     void missingColumnNamedOnce_data() {
         QTest::addColumn<QString>("source");
         QTest::newRow("PostgreSQL") << "postgresql";

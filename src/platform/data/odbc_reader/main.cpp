@@ -1,12 +1,14 @@
-// brovix-odbc-reader: runs a data set's command through the ODBC driver
-// manager and the driver its data source names, and streams the rows back
+// brovix-odbc-reader: runs data sets' commands through the ODBC driver
+// manager and the driver their data source names, and streams the rows back
 // over file descriptor 3 (see reader_protocol.h). A process of its own, as
 // the catalog file's reader, so that a faulty driver costs one data set, not
-// the program.
+// the program. It keeps its connection for the next data set for as long as
+// each request asks, then disconnects and ends.
 #include "platform/data/odbc_reader/query_reader.h"
 #include "platform/data/reader_protocol.h"
 
 #include <clocale>
+#include <limits>
 #include <sys/socket.h>
 
 int main() {
@@ -16,20 +18,29 @@ int main() {
     if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
         std::setlocale(LC_CTYPE, "C.utf8");
     const int fd = wire::kSocketFd;
-    std::string request;
-    if (!wire::readRequest(fd, request))
-        return 2;
-    std::string_view in(request);
-    std::string connection;
-    std::string command;
-    if (in.size() < 4 ||
-        wire::getU32(reinterpret_cast<const unsigned char*>(in.data())) != wire::kQueryRequestMagic)
-        return 2;
-    in.remove_prefix(4);
-    if (!wire::takeString(in, connection) || !wire::takeString(in, command) || in.size() != 8)
-        return 2;
-    const std::uint64_t maxRows = wire::getU64(reinterpret_cast<const unsigned char*>(in.data()));
-    const bool sent = brovix::data::odbcreader::sendQuery(fd, connection, command, maxRows);
+    brovix::data::odbcreader::Session session;
+    int wait = -1; // the first request is on its way
+    for (;;) {
+        std::string request;
+        const wire::RequestWait got = wire::readFramedRequest(fd, wire::kQueryRequestMagic, request, wait);
+        if (got == wire::RequestWait::End)
+            break;
+        if (got == wire::RequestWait::Bad)
+            return 2;
+        std::string_view in(request);
+        std::string connection;
+        std::string command;
+        if (!wire::takeString(in, connection) || !wire::takeString(in, command) || in.size() != 12)
+            return 2;
+        const auto* tail = reinterpret_cast<const unsigned char*>(in.data());
+        const std::uint64_t maxRows = wire::getU64(tail);
+        const std::uint32_t keep = wire::getU32(tail + 8);
+        if (!session.sendQuery(fd, connection, command, maxRows))
+            return 3;
+        if (keep == 0)
+            break;
+        wait = static_cast<int>(std::min<std::uint32_t>(keep, std::numeric_limits<int>::max()));
+    }
     ::shutdown(fd, SHUT_WR);
-    return sent ? 0 : 3;
+    return 0;
 }

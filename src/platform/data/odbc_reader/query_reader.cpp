@@ -482,40 +482,8 @@ private:
     std::uint64_t m_total = 0;
 };
 
-} // namespace
-
-bool sendQuery(int fd, const std::string& connection, const std::string& command, std::uint64_t maxRows) {
-    Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
-    if (!env)
-        return sendError(fd, wire::ReaderError::Driver, "The ODBC driver manager could not be set up");
-    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    Handle dbc(SQL_HANDLE_DBC, env.get());
-    if (!dbc)
-        return sendDriverError(fd, env, "Making a connection");
-    // The catalog is only read; a driver that cannot promise it still reads.
-    SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-
-    const auto connectionText = wide(connection);
-    const auto commandText = wide(command);
-    if (!connectionText || !commandText)
-        return sendError(fd, wire::ReaderError::Driver,
-                         "The connection string or the command is not valid text");
-    WideString in = *connectionText;
-    SQLWCHAR out[1024];
-    SQLSMALLINT outLength = 0;
-    if (!SQL_SUCCEEDED(SQLDriverConnectW(dbc.get(), nullptr, in.data(), static_cast<SQLSMALLINT>(in.size()),
-                                         out, static_cast<SQLSMALLINT>(std::size(out)), &outLength,
-                                         SQL_DRIVER_NOPROMPT)))
-        return sendDriverError(fd, dbc, "Connecting");
-    dbc.setConnected();
-
-    Handle stmt(SQL_HANDLE_STMT, dbc.get());
-    if (!stmt)
-        return sendDriverError(fd, dbc, "Preparing the command");
-    WideString sql = *commandText;
-    const SQLRETURN executed = SQLExecDirectW(stmt.get(), sql.data(), static_cast<SQLINTEGER>(sql.size()));
-    if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA)
-        return sendDriverError(fd, stmt, "Running the command");
+/// The columns and the rows of an executed command, as reply frames.
+bool sendRows(int fd, const Handle& dbc, const Handle& stmt, std::uint64_t maxRows) {
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt.get(), &count)))
         return sendDriverError(fd, stmt, "Reading the columns");
@@ -554,6 +522,103 @@ bool sendQuery(int fd, const std::string& connection, const std::string& command
     if (!wire::writeAll(fd, frame + header))
         return false;
     return sender.send(maxRows);
+}
+
+/// Whether the connection broke (the server went, or ended the session):
+/// the driver says so, or the failure's SQLSTATE is of the connection class.
+bool connectionLost(const Handle& stmt, const Handle& dbc) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(dbc.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+        dead == SQL_CD_TRUE)
+        return true;
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLWCHAR message[8];
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT record = 1; record <= 8; ++record) {
+        const SQLRETURN rc = SQLGetDiagRecW(stmt.type(), stmt.get(), record, state, &native, message,
+                                            static_cast<SQLSMALLINT>(std::size(message)), &length);
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_SUCCESS_WITH_INFO)
+            break;
+        if (state[0] == '0' && state[1] == '8')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+struct Session::State {
+    Handle env{SQL_HANDLE_ENV, SQL_NULL_HANDLE};
+    std::unique_ptr<Handle> dbc;  ///< connected, or null
+    std::string connection;       ///< the string `dbc` was made with
+};
+
+Session::Session() : m_state(std::make_unique<State>()) {
+    if (m_state->env)
+        SQLSetEnvAttr(m_state->env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+}
+
+Session::~Session() = default;
+
+bool Session::sendQuery(int fd, const std::string& connection, const std::string& command,
+                        std::uint64_t maxRows) {
+    State& state = *m_state;
+    if (!state.env)
+        return sendError(fd, wire::ReaderError::Driver, "The ODBC driver manager could not be set up");
+    const auto connectionText = wide(connection);
+    const auto commandText = wide(command);
+    if (!connectionText || !commandText)
+        return sendError(fd, wire::ReaderError::Driver,
+                         "The connection string or the command is not valid text");
+    if (state.dbc && state.connection != connection)
+        state.dbc.reset();
+
+    // A kept connection the server has ended in the meantime is made anew
+    // once, before anything of the reply has gone out.
+    for (int attempt = 0;; ++attempt) {
+        const bool kept = state.dbc != nullptr;
+        if (!kept) {
+            auto dbc = std::make_unique<Handle>(SQL_HANDLE_DBC, state.env.get());
+            if (!*dbc)
+                return sendDriverError(fd, state.env, "Making a connection");
+            // The catalog is only read; a driver that cannot promise it still reads.
+            SQLSetConnectAttr(dbc->get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
+                              0);
+            WideString in = *connectionText;
+            SQLWCHAR out[1024];
+            SQLSMALLINT outLength = 0;
+            if (!SQL_SUCCEEDED(SQLDriverConnectW(dbc->get(), nullptr, in.data(), static_cast<SQLSMALLINT>(in.size()),
+                                                 out, static_cast<SQLSMALLINT>(std::size(out)), &outLength,
+                                                 SQL_DRIVER_NOPROMPT)))
+                return sendDriverError(fd, *dbc, "Connecting");
+            dbc->setConnected();
+            state.dbc = std::move(dbc);
+            state.connection = connection;
+        }
+        const Handle& dbc = *state.dbc;
+        Handle stmt(SQL_HANDLE_STMT, dbc.get());
+        if (!stmt)
+            return sendDriverError(fd, dbc, "Preparing the command");
+        WideString sql = *commandText;
+        const SQLRETURN executed = SQLExecDirectW(stmt.get(), sql.data(), static_cast<SQLINTEGER>(sql.size()));
+        if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA) {
+            if (connectionLost(stmt, dbc)) {
+                if (kept && attempt == 0) {
+                    state.dbc.reset();
+                    continue;
+                }
+                const bool sent = sendDriverError(fd, stmt, "Running the command");
+                state.dbc.reset();
+                return sent;
+            }
+            return sendDriverError(fd, stmt, "Running the command");
+        }
+        const bool sent = sendRows(fd, dbc, stmt, maxRows);
+        if (connectionLost(stmt, dbc))
+            state.dbc.reset();
+        return sent;
+    }
 }
 
 } // namespace brovix::data::odbcreader
