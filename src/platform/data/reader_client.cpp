@@ -353,8 +353,8 @@ ReaderProcess spawnReader(const fs::path& program, bool withEnvironment) {
     std::string name = program.filename().string();
     char* argv[] = {name.data(), nullptr};
     char* none[] = {nullptr};
-    const int rc =
-        ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv, withEnvironment ? environ : none);
+    const int rc = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv,
+                                 withEnvironment ? environ : none);
     if (rc != 0)
         throw ReaderFailure(Kind::CannotStart, std::strerror(rc));
     return ReaderProcess(pid, std::move(ours));

@@ -94,7 +94,6 @@ public:
                                       std::uint64_t maxRows = 0, std::string_view source = {}) const;
 
 private:
-
     std::filesystem::path m_program;
     std::filesystem::path m_queryProgram;
     std::chrono::milliseconds m_idleTimeout;

@@ -79,9 +79,9 @@ bool readRequest(int fd, std::string& request);
 
 /// What waiting for a framed request gave.
 enum class RequestWait {
-    Got,  ///< a whole request
-    End,  ///< the data set shut its side, or the wait ran out
-    Bad,  ///< a malformed request, or a read error
+    Got, ///< a whole request
+    End, ///< the data set shut its side, or the wait ran out
+    Bad, ///< a malformed request, or a read error
 };
 
 /// A reader's side of a framed request: waits at most `waitMillis` (negative:

@@ -2,11 +2,13 @@
 #include "platform/dialogs/message_boxes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <stdexcept>
 
 using namespace brovix::dialogs;
@@ -54,13 +56,24 @@ struct Observed {
     bool aboveAll = false; // stays on top and is the active window
 };
 
+bool centredOnScreen(const QRect& frame) {
+    return (frame.center() - QGuiApplication::primaryScreen()->geometry().center()).manhattanLength() <= 1;
+}
+
 /// Waits (on a timer, without sleeping) for a modal message box and answers it with `key`.
+/// A box just mapped may not be active or in its final place yet: that is
+/// waited for too, for a while, and what is seen then is recorded.
 void answerWhenShown(QObject* owner, Qt::Key key, Observed& seen) {
     auto* timer = new QTimer(owner);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, key, &seen] {
+    auto settling = std::make_shared<QElapsedTimer>();
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, key, &seen, settling] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible())
+            return;
+        if (!settling->isValid())
+            settling->start();
+        if (!(box->isActiveWindow() && centredOnScreen(box->frameGeometry())) && settling->elapsed() < 5000)
             return;
         timer->stop();
         timer->deleteLater();
@@ -231,13 +244,11 @@ private slots:
         QCOMPARE(seen.focusButton, buttonNames.front());
         QCOMPARE(seen.label, kind == MessageKind::Error ? text + "." : text);
         QCOMPARE(seen.textFormat, Qt::PlainText);
-        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
-        QVERIFY2((seen.frame.center() - screenCentre).manhattanLength() <= 1,
-                 qPrintable(QStringLiteral("box at %1,%2 %3x%4")
-                                .arg(seen.frame.x())
-                                .arg(seen.frame.y())
-                                .arg(seen.frame.width())
-                                .arg(seen.frame.height())));
+        QVERIFY2(centredOnScreen(seen.frame), qPrintable(QStringLiteral("box at %1,%2 %3x%4")
+                                                             .arg(seen.frame.x())
+                                                             .arg(seen.frame.y())
+                                                             .arg(seen.frame.width())
+                                                             .arg(seen.frame.height())));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 

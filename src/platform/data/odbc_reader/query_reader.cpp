@@ -550,13 +550,14 @@ bool connectionLost(const Handle& stmt, const Handle& dbc) {
 
 struct Session::State {
     Handle env{SQL_HANDLE_ENV, SQL_NULL_HANDLE};
-    std::unique_ptr<Handle> dbc;  ///< connected, or null
-    std::string connection;       ///< the string `dbc` was made with
+    std::unique_ptr<Handle> dbc; ///< connected, or null
+    std::string connection;      ///< the string `dbc` was made with
 };
 
 Session::Session() : m_state(std::make_unique<State>()) {
     if (m_state->env)
-        SQLSetEnvAttr(m_state->env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLSetEnvAttr(m_state->env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                      0);
 }
 
 Session::~Session() = default;
@@ -583,39 +584,45 @@ bool Session::sendQuery(int fd, const std::string& connection, const std::string
             if (!*dbc)
                 return sendDriverError(fd, state.env, "Making a connection");
             // The catalog is only read; a driver that cannot promise it still reads.
-            SQLSetConnectAttr(dbc->get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
-                              0);
+            SQLSetConnectAttr(dbc->get(), SQL_ATTR_ACCESS_MODE,
+                              reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
             WideString in = *connectionText;
             SQLWCHAR out[1024];
             SQLSMALLINT outLength = 0;
-            if (!SQL_SUCCEEDED(SQLDriverConnectW(dbc->get(), nullptr, in.data(), static_cast<SQLSMALLINT>(in.size()),
-                                                 out, static_cast<SQLSMALLINT>(std::size(out)), &outLength,
-                                                 SQL_DRIVER_NOPROMPT)))
+            if (!SQL_SUCCEEDED(SQLDriverConnectW(
+                    dbc->get(), nullptr, in.data(), static_cast<SQLSMALLINT>(in.size()), out,
+                    static_cast<SQLSMALLINT>(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT)))
                 return sendDriverError(fd, *dbc, "Connecting");
             dbc->setConnected();
             state.dbc = std::move(dbc);
             state.connection = connection;
         }
         const Handle& dbc = *state.dbc;
-        Handle stmt(SQL_HANDLE_STMT, dbc.get());
-        if (!stmt)
+        // The statement goes before a broken connection does.
+        std::optional<Handle> stmt(std::in_place, SQL_HANDLE_STMT, dbc.get());
+        if (!*stmt)
             return sendDriverError(fd, dbc, "Preparing the command");
         WideString sql = *commandText;
-        const SQLRETURN executed = SQLExecDirectW(stmt.get(), sql.data(), static_cast<SQLINTEGER>(sql.size()));
+        const SQLRETURN executed =
+            SQLExecDirectW(stmt->get(), sql.data(), static_cast<SQLINTEGER>(sql.size()));
         if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA) {
-            if (connectionLost(stmt, dbc)) {
-                if (kept && attempt == 0) {
-                    state.dbc.reset();
-                    continue;
-                }
-                const bool sent = sendDriverError(fd, stmt, "Running the command");
+            const bool lost = connectionLost(*stmt, dbc);
+            if (lost && kept && attempt == 0) {
+                stmt.reset();
                 state.dbc.reset();
-                return sent;
+                continue;
             }
-            return sendDriverError(fd, stmt, "Running the command");
+            const bool sent = sendDriverError(fd, *stmt, "Running the command");
+            if (lost) {
+                stmt.reset();
+                state.dbc.reset();
+            }
+            return sent;
         }
-        const bool sent = sendRows(fd, dbc, stmt, maxRows);
-        if (connectionLost(stmt, dbc))
+        const bool sent = sendRows(fd, dbc, *stmt, maxRows);
+        const bool lost = connectionLost(*stmt, dbc);
+        stmt.reset();
+        if (lost)
             state.dbc.reset();
         return sent;
     }
