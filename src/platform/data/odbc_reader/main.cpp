@@ -7,6 +7,7 @@
 #include "platform/data/odbc_reader/query_reader.h"
 #include "platform/data/reader_protocol.h"
 
+#include <algorithm>
 #include <clocale>
 #include <limits>
 #include <sys/socket.h>
