@@ -48,6 +48,39 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+bool writeFrame(int fd, char tag, std::string_view payload) {
+    std::string head(1, tag);
+    putU32(head, static_cast<std::uint32_t>(payload.size()));
+    return writeAll(fd, head) && writeAll(fd, payload);
+}
+
+bool sendError(int fd, ReaderError code, std::string_view detail) {
+    std::string payload;
+    putU8(payload, static_cast<std::uint8_t>(code));
+    payload += detail;
+    return writeFrame(fd, kError, payload);
+}
+
+bool RowBatches::flush() {
+    if (m_batchRows == 0)
+        return true;
+    std::string head(1, kRows);
+    putU32(head, static_cast<std::uint32_t>(4 + m_lengths.size() + m_values.size()));
+    putU32(head, m_batchRows);
+    head += m_lengths;
+    const bool ok = writeAll(m_fd, head) && writeAll(m_fd, m_values);
+    m_lengths.clear();
+    m_values.clear();
+    m_batchRows = 0;
+    return ok;
+}
+
+bool RowBatches::finish() {
+    std::string count;
+    putU64(count, m_total);
+    return flush() && writeFrame(m_fd, kDone, count);
+}
+
 bool readRequest(int fd, std::string& request) {
     char buffer[4096];
     for (;;) {

@@ -73,6 +73,48 @@ std::uint64_t getU64(const unsigned char* p);
 /// Writes all of `data` to `fd`, retrying after interruptions; false on error.
 bool writeAll(int fd, std::string_view data);
 
+/// A reader's side: one frame of `tag` with `payload`; false on error.
+bool writeFrame(int fd, char tag, std::string_view payload);
+
+/// A reader's side: the error frame, `code` and `detail`; false on error.
+bool sendError(int fd, ReaderError code, std::string_view detail);
+
+/// A reader's side of the rows: each value's text gathered with the length
+/// of each, sent as a rows frame once about a megabyte has gathered, and the
+/// closing frame with the count at the end.
+class RowBatches {
+public:
+    static constexpr std::size_t kBatchBytes = 1 << 20;
+
+    explicit RowBatches(int fd) : m_fd(fd) { m_values.reserve(kBatchBytes + kBatchBytes / 4); }
+
+    /// Where a value's text is appended.
+    [[nodiscard]] std::string& text() { return m_values; }
+    /// Ends the value whose text began at `start` (the size of text() then).
+    void endValue(std::size_t start) {
+        putU32(m_lengths, static_cast<std::uint32_t>(m_values.size() - start));
+    }
+    /// Ends a row; false when sending a full batch failed.
+    bool endRow() {
+        ++m_batchRows;
+        ++m_total;
+        return m_values.size() < kBatchBytes || flush();
+    }
+    [[nodiscard]] std::uint64_t rows() const { return m_total; }
+
+    /// Sends the rows gathered so far; false on error.
+    bool flush();
+    /// Sends the rows gathered and the closing frame; false on error.
+    bool finish();
+
+private:
+    int m_fd;
+    std::string m_lengths;
+    std::string m_values;
+    std::uint32_t m_batchRows = 0;
+    std::uint64_t m_total = 0;
+};
+
 /// A reader's side: the whole request, up to the data set's shutting its
 /// side (at most 1 MiB); false on error.
 bool readRequest(int fd, std::string& request);

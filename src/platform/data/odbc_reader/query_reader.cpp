@@ -16,8 +16,6 @@
 namespace brovix::data::odbcreader {
 namespace {
 
-/// Rows are sent once this much text has gathered, as the file reader does.
-constexpr std::size_t kBatchBytes = 1 << 20;
 /// Room for one block of fetched rows, and the most rows in one block.
 constexpr std::size_t kBlockBytes = 1 << 20;
 constexpr std::size_t kMaxBlockRows = 1024;
@@ -106,20 +104,11 @@ std::string diagnostics(const Handle& handle) {
     return text;
 }
 
-bool sendError(int fd, wire::ReaderError code, std::string_view detail) {
-    std::string payload;
-    wire::putU8(payload, static_cast<std::uint8_t>(code));
-    payload += detail;
-    std::string frame(1, wire::kError);
-    wire::putU32(frame, static_cast<std::uint32_t>(payload.size()));
-    return wire::writeAll(fd, frame + payload);
-}
-
 bool sendDriverError(int fd, const Handle& handle, std::string_view what) {
     std::string text = diagnostics(handle);
     if (text.empty())
         text = std::string(what) + " failed, and the ODBC driver gave no reason";
-    return sendError(fd, wire::ReaderError::Driver, text);
+    return wire::sendError(fd, wire::ReaderError::Driver, text);
 }
 
 /// How a column's values are fetched and turned into text.
@@ -288,9 +277,7 @@ std::string_view flagText(std::string_view value) {
 class BlockSender {
 public:
     BlockSender(int fd, const Handle& stmt, std::vector<Column>& columns, std::size_t blockRows)
-        : m_fd(fd), m_stmt(stmt), m_columns(columns), m_blockRows(blockRows) {
-        m_values.reserve(kBatchBytes + kBatchBytes / 4);
-    }
+        : m_fd(fd), m_stmt(stmt), m_columns(columns), m_blockRows(blockRows), m_rows(fd) {}
 
     /// Binds the columns; false when the driver refuses.
     bool bind() {
@@ -316,53 +303,33 @@ public:
     }
 
     /// Sends every row (at most `maxRows` when not 0) and the closing frame.
-    /// Returns false when writing failed; a driver failure is sent as an error.
+    /// Returns false when writing failed; a driver failure is sent as an
+    /// error (the rows sent before it are dropped by the data set).
     bool send(std::uint64_t maxRows) {
         for (;;) {
-            if (maxRows != 0 && m_total >= maxRows)
+            if (maxRows != 0 && m_rows.rows() >= maxRows)
                 break;
             m_fetched = 0;
             const SQLRETURN rc = SQLFetch(m_stmt.get());
             if (rc == SQL_NO_DATA)
                 break;
             if (!SQL_SUCCEEDED(rc))
-                return flush() && sendDriverError(m_fd, m_stmt, "Fetching the rows");
-            for (std::size_t row = 0; row < m_fetched && (maxRows == 0 || m_total < maxRows); ++row) {
+                return sendDriverError(m_fd, m_stmt, "Fetching the rows");
+            for (std::size_t row = 0; row < m_fetched && (maxRows == 0 || m_rows.rows() < maxRows); ++row) {
                 for (std::size_t c = 0; c < m_columns.size(); ++c) {
-                    const std::size_t before = m_values.size();
+                    const std::size_t start = m_rows.text().size();
                     if (!appendValue(c, row))
-                        return flush() && sendDriverError(m_fd, m_stmt, "Reading a long value");
-                    wire::putU32(m_lengths, static_cast<std::uint32_t>(m_values.size() - before));
+                        return sendDriverError(m_fd, m_stmt, "Reading a long value");
+                    m_rows.endValue(start);
                 }
-                ++m_batchRows;
-                ++m_total;
+                if (!m_rows.endRow())
+                    return false;
             }
-            if (m_values.size() >= kBatchBytes && !flush())
-                return false;
         }
-        if (!flush())
-            return false;
-        std::string done(1, wire::kDone);
-        wire::putU32(done, 8);
-        wire::putU64(done, m_total);
-        return wire::writeAll(m_fd, done);
+        return m_rows.finish();
     }
 
 private:
-    bool flush() {
-        if (m_batchRows == 0)
-            return true;
-        std::string head(1, wire::kRows);
-        wire::putU32(head, static_cast<std::uint32_t>(4 + m_lengths.size() + m_values.size()));
-        wire::putU32(head, m_batchRows);
-        head += m_lengths;
-        const bool ok = wire::writeAll(m_fd, head) && wire::writeAll(m_fd, m_values);
-        m_lengths.clear();
-        m_values.clear();
-        m_batchRows = 0;
-        return ok;
-    }
-
     /// The value of one column of one fetched row, as text; false when a
     /// long value could not be read.
     bool appendValue(std::size_t c, std::size_t row) {
@@ -380,35 +347,35 @@ private:
         switch (column.form) {
         case Form::Text:
             if (cut)
-                return appendLong(c, row, m_values);
-            m_values.append(reinterpret_cast<const char*>(value), static_cast<std::size_t>(indicator));
+                return appendLong(c, row, m_rows.text());
+            m_rows.text().append(reinterpret_cast<const char*>(value), static_cast<std::size_t>(indicator));
             return true;
         case Form::Integer:
-            m_values += formatInteger(load<SQLBIGINT>(value));
+            m_rows.text() += formatInteger(load<SQLBIGINT>(value));
             return true;
         case Form::Single:
-            m_values += formatSingle(load<SQLREAL>(value));
+            m_rows.text() += formatSingle(load<SQLREAL>(value));
             return true;
         case Form::Double:
-            m_values += formatDouble(load<SQLDOUBLE>(value));
+            m_rows.text() += formatDouble(load<SQLDOUBLE>(value));
             return true;
         case Form::Boolean:
-            m_values += formatBoolean(value[0] != 0);
+            m_rows.text() += formatBoolean(value[0] != 0);
             return true;
         case Form::Date: {
             const auto date = load<SQL_DATE_STRUCT>(value);
-            m_values += formatCalendarDateTime(date.year, date.month, date.day, 0, 0, 0, 0);
+            m_rows.text() += formatCalendarDateTime(date.year, date.month, date.day, 0, 0, 0, 0);
             return true;
         }
         case Form::Time: {
             const auto time = load<SQL_TIME_STRUCT>(value);
-            m_values += formatCalendarDateTime(1899, 12, 30, time.hour, time.minute, time.second, 0);
+            m_rows.text() += formatCalendarDateTime(1899, 12, 30, time.hour, time.minute, time.second, 0);
             return true;
         }
         case Form::Timestamp: {
             const auto stamp = load<SQL_TIMESTAMP_STRUCT>(value);
-            m_values += formatCalendarDateTime(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute,
-                                               stamp.second, stamp.fraction);
+            m_rows.text() += formatCalendarDateTime(stamp.year, stamp.month, stamp.day, stamp.hour,
+                                                    stamp.minute, stamp.second, stamp.fraction);
             return true;
         }
         case Form::Currency:
@@ -425,11 +392,11 @@ private:
             number.assign(reinterpret_cast<const char*>(value), static_cast<std::size_t>(indicator));
         }
         if (column.form == Form::Currency)
-            m_values += currencyPlainFromDecimal(number);
+            m_rows.text() += currencyPlainFromDecimal(number);
         else if (column.form == Form::BooleanText)
-            m_values += flagText(number);
+            m_rows.text() += flagText(number);
         else
-            m_values += number;
+            m_rows.text() += number;
         return true;
     }
 
@@ -476,10 +443,7 @@ private:
     std::vector<Column>& m_columns;
     std::size_t m_blockRows;
     SQLULEN m_fetched = 0;
-    std::string m_lengths;
-    std::string m_values;
-    std::uint32_t m_batchRows = 0;
-    std::uint64_t m_total = 0;
+    wire::RowBatches m_rows;
 };
 
 /// The columns and the rows of an executed command, as reply frames.
@@ -488,7 +452,7 @@ bool sendRows(int fd, const Handle& dbc, const Handle& stmt, std::uint64_t maxRo
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt.get(), &count)))
         return sendDriverError(fd, stmt, "Reading the columns");
     if (count <= 0)
-        return sendError(fd, wire::ReaderError::Driver, "The command gives no rows");
+        return wire::sendError(fd, wire::ReaderError::Driver, "The command gives no rows");
 
     std::vector<Column> columns(static_cast<std::size_t>(count));
     std::string header;
@@ -517,9 +481,7 @@ bool sendRows(int fd, const Handle& dbc, const Handle& stmt, std::uint64_t maxRo
     BlockSender sender(fd, stmt, columns, blockRows);
     if (!sender.bind())
         return sendDriverError(fd, stmt, "Binding the columns");
-    std::string frame(1, wire::kColumns);
-    wire::putU32(frame, static_cast<std::uint32_t>(header.size()));
-    if (!wire::writeAll(fd, frame + header))
+    if (!wire::writeFrame(fd, wire::kColumns, header))
         return false;
     return sender.send(maxRows);
 }
@@ -566,12 +528,12 @@ bool Session::sendQuery(int fd, const std::string& connection, const std::string
                         std::uint64_t maxRows) {
     State& state = *m_state;
     if (!state.env)
-        return sendError(fd, wire::ReaderError::Driver, "The ODBC driver manager could not be set up");
+        return wire::sendError(fd, wire::ReaderError::Driver, "The ODBC driver manager could not be set up");
     const auto connectionText = wide(connection);
     const auto commandText = wide(command);
     if (!connectionText || !commandText)
-        return sendError(fd, wire::ReaderError::Driver,
-                         "The connection string or the command is not valid text");
+        return wire::sendError(fd, wire::ReaderError::Driver,
+                               "The connection string or the command is not valid text");
     if (state.dbc && state.connection != connection)
         state.dbc.reset();
 

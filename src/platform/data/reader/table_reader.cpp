@@ -19,7 +19,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "values are read from little-endian pages");
 
-constexpr std::size_t kBatchBytes = 1 << 20;
 constexpr std::size_t kMemoOverhead = 12;
 
 struct HandleCloser {
@@ -33,15 +32,6 @@ template <typename T> T load(const unsigned char* p) {
     T value;
     std::memcpy(&value, p, sizeof value);
     return value;
-}
-
-bool sendError(int fd, wire::ReaderError code, std::string_view detail) {
-    std::string payload;
-    wire::putU8(payload, static_cast<std::uint8_t>(code));
-    payload += detail;
-    std::string frame(1, wire::kError);
-    wire::putU32(frame, static_cast<std::uint32_t>(payload.size()));
-    return wire::writeAll(fd, frame + payload);
 }
 
 /// Turns the current row of a table into text values.
@@ -192,17 +182,17 @@ MdbCatalogEntry* findTable(MdbHandle* mdb, const std::string& name) {
 bool sendTable(int fd, const std::string& path, const std::string& tableName, std::uint64_t maxRows) {
     std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (!mdb)
-        return sendError(fd, wire::ReaderError::CannotOpen, {});
+        return wire::sendError(fd, wire::ReaderError::CannotOpen, {});
     // Only consulted for types read through libmdb's own conversions.
     mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
-        return sendError(fd, wire::ReaderError::Damaged, "the list of tables cannot be read");
+        return wire::sendError(fd, wire::ReaderError::Damaged, "the list of tables cannot be read");
     MdbCatalogEntry* entry = findTable(mdb.get(), tableName);
     if (!entry)
-        return sendError(fd, wire::ReaderError::NoTable, {});
+        return wire::sendError(fd, wire::ReaderError::NoTable, {});
     std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(entry));
     if (!table || !mdb_read_columns(table.get()) || !table->columns)
-        return sendError(fd, wire::ReaderError::Damaged, "the table's definition cannot be read");
+        return wire::sendError(fd, wire::ReaderError::Damaged, "the table's definition cannot be read");
     mdb_rewind_table(table.get());
 
     const unsigned columnCount = table->num_cols;
@@ -214,48 +204,21 @@ bool sendTable(int fd, const std::string& path, const std::string& tableName, st
         wire::putU8(header, static_cast<std::uint8_t>(columns[i]->col_type));
         wire::putString(header, columns[i]->name);
     }
-    std::string frame(1, wire::kColumns);
-    wire::putU32(frame, static_cast<std::uint32_t>(header.size()));
-    if (!wire::writeAll(fd, frame + header))
+    if (!wire::writeFrame(fd, wire::kColumns, header))
         return false;
 
     RowConverter converter(mdb.get());
-    std::string lengths;
-    std::string values;
-    values.reserve(kBatchBytes + kBatchBytes / 4);
-    std::uint32_t batchRows = 0;
-    std::uint64_t totalRows = 0;
-    auto flush = [&]() {
-        if (batchRows == 0)
-            return true;
-        std::string head(1, wire::kRows);
-        wire::putU32(head, static_cast<std::uint32_t>(4 + lengths.size() + values.size()));
-        wire::putU32(head, batchRows);
-        head += lengths;
-        const bool ok = wire::writeAll(fd, head) && wire::writeAll(fd, values);
-        lengths.clear();
-        values.clear();
-        batchRows = 0;
-        return ok;
-    };
-
-    while ((maxRows == 0 || totalRows < maxRows) && mdb_fetch_row(table.get())) {
+    wire::RowBatches rows(fd);
+    while ((maxRows == 0 || rows.rows() < maxRows) && mdb_fetch_row(table.get())) {
         for (MdbColumn* col : columns) {
-            const std::size_t before = values.size();
-            converter.append(col, values);
-            wire::putU32(lengths, static_cast<std::uint32_t>(values.size() - before));
+            const std::size_t start = rows.text().size();
+            converter.append(col, rows.text());
+            rows.endValue(start);
         }
-        ++batchRows;
-        ++totalRows;
-        if (values.size() >= kBatchBytes && !flush())
+        if (!rows.endRow())
             return false;
     }
-    if (!flush())
-        return false;
-    std::string done(1, wire::kDone);
-    wire::putU32(done, 8);
-    wire::putU64(done, totalRows);
-    return wire::writeAll(fd, done);
+    return rows.finish();
 }
 
 } // namespace brovix::data::reader
