@@ -44,6 +44,14 @@ std::vector<std::string> splitList(std::string_view list) {
     return names;
 }
 
+// Whether the compositor's answer can change the choice: X11 is taken
+// wherever an X server answers, unless the user chose a platform.
+bool waylandMatters(const DisplayProbe& probe) {
+    if (probe.userPlatform)
+        return std::string_view(*probe.userPlatform).find("wayland") != std::string_view::npos;
+    return !probe.x11Reachable;
+}
+
 bool x11Usable(const DisplayProbe& probe) {
     return probe.x11Display && probe.x11Reachable;
 }
@@ -87,8 +95,8 @@ DisplayProbe probeDisplays(std::chrono::milliseconds limit) {
     probe.waylandDisplay = named.value_or("wayland-0");
     if (handedOver) {
         probe.waylandReachable = true;
-    } else if (!probe.userPlatform && probe.x11Reachable) {
-        // X11 is taken whatever the compositor would say.
+    } else if (!waylandMatters(probe)) {
+        // Not asked: the choice does not depend on its answer.
     } else if (probe.waylandDisplay.front() == '/') {
         probe.waylandReachable = compositorAnswers(probe.waylandDisplay, deadline());
     } else if (const auto runtime = environment("XDG_RUNTIME_DIR")) {

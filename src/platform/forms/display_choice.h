@@ -15,8 +15,8 @@ struct DisplayProbe {
     bool x11Reachable = false;             ///< an X server answers on it
     std::string waylandDisplay;            ///< the Wayland socket looked for (WAYLAND_DISPLAY or its default)
     bool waylandNamed = false;             ///< WAYLAND_DISPLAY or WAYLAND_SOCKET is set
-    bool waylandReachable = false;         ///< a compositor answers on it (not asked when the
-                                           ///< X server answers and the user chose no platform)
+    bool waylandReachable = false;         ///< a compositor answers on it (asked only when
+                                           ///< that can change the choice)
     bool waylandPluginInstalled = false;   ///< the toolkit can speak Wayland
 };
 
