@@ -204,12 +204,13 @@ private slots:
         std::string display = ":" + std::to_string(kFreeDisplayFrom + ::getpid() % 1000);
         if (x11 == "silent") {
             // The X client library tries the abstract socket of a local display first.
-            for (int number = kFreeDisplayFrom + ::getpid() % 1000; !xServer || !xServer->listening();
-                 ++number) {
+            const int first = kFreeDisplayFrom + ::getpid() % 1000;
+            for (int number = first; number < first + 100 && (!xServer || !xServer->listening()); ++number) {
                 xServer.emplace(unixAddress('\0' + std::string("/tmp/.X11-unix/X") + std::to_string(number)),
                                 "silent");
                 display = ":" + std::to_string(number);
             }
+            QVERIFY(xServer->listening());
         }
         if (wayland)
             QVERIFY(wayland->listening());
