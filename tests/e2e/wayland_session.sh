@@ -2,10 +2,11 @@
 # Starts in a Wayland session, on a headless weston: with both an X server
 # and a Wayland socket the program runs on X11 (under weston's XWayland, and
 # under Xvfb with openbox, where its windows are centred and the brand
-# windows kept above); with a Wayland socket alone it runs natively, matched
-# to its desktop entry, the search prompt tied to the main window, its tray
-# item reaching a notification area that starts later; with neither it ends with exit code
-# 1, one line on stderr and the desktop's notification.
+# windows kept above; beside a frozen compositor too); with a Wayland socket
+# alone it runs natively, matched to its desktop entry, the search prompt tied
+# to the main window, its tray item reaching a notification area that starts
+# later; with neither it ends with exit code 1, one line on stderr and the
+# desktop's notification.
 source "$(dirname "$0")/lib.sh"
 source "$E2E_ROOT/scripts/wayland-session.sh"
 e2e_setup "$1" --no-display
@@ -127,5 +128,22 @@ e2e_key "$main" ctrl # activates the main window; the brand window stays above i
 e2e_wait_for 5 eval '[[ "$(e2e_root_windows _NET_CLIENT_LIST_STACKING | tail -n 1)" == "$fujitsu" ]]' ||
   e2e_fail "the Fujitsu window went below the main window"
 e2e_screenshot root xvfb-with-wayland-socket >/dev/null
+stop_program "$pid"
+wsession_stop
+
+# --- Xvfb with openbox, and a frozen compositor -----------------------------
+# Its socket takes no connection (the backlog is full): the program does not
+# wait for it and comes up on the X server.
+"$E2E_BUILD/bin/e2e-frozen-socket" "$XDG_RUNTIME_DIR/wayland-frozen" >"$E2E_TMP/frozen.log" 2>&1 &
+E2E_PIDS+=("$!")
+e2e_wait_for "$E2E_TIMEOUT" grep -qx ready "$E2E_TMP/frozen.log" ||
+  e2e_fail "no frozen socket: $(cat "$E2E_TMP/frozen.log")"
+export WAYLAND_DISPLAY=wayland-frozen
+started=$SECONDS
+e2e_start
+pid=$E2E_PID
+e2e_window '^Brovix V\.1\.1$' "$E2E_START_TIMEOUT" "$pid" >/dev/null ||
+  e2e_fail "no main window on the X server beside a frozen compositor"
+e2e_log "main window on X beside a frozen compositor after $((SECONDS - started)) s"
 stop_program "$pid"
 e2e_pass

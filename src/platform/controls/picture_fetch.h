@@ -18,8 +18,8 @@ struct FetchResult {
     enum class Kind {
         Picture, ///< a picture the view paints itself
         Content, ///< anything else that arrived whole: the web engine shows it
-        Address, ///< nothing usable arrived (no connection, time-out, too big, refused
-                 ///< redirect): the web engine loads the address itself
+        Address, ///< nothing usable arrived (no connection, time-out, too big, cut short,
+                 ///< refused redirect): the web engine loads the address itself
     };
     Kind kind = Kind::Address;
     QImage picture;     ///< Picture: the first frame

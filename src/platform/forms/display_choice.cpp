@@ -1,18 +1,14 @@
 #include "platform/forms/display_choice.h"
 
 #include "common/text.h"
-#include "common/unique_fd.h"
+#include "platform/forms/display_answers.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace brovix::platform {
 namespace {
@@ -22,26 +18,6 @@ std::optional<std::string> environment(const char* name) {
     if (!value || !*value)
         return std::nullopt;
     return std::string(value);
-}
-
-bool x11Answers(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection); // also frees a connection in error
-    return answers;
-}
-
-// A Wayland compositor listens on a Unix socket; a connection it accepts is
-// all that is asked here.
-bool socketAnswers(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    return socket.get() >= 0 &&
-           ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 bool waylandPluginInstalled() {
@@ -68,6 +44,14 @@ std::vector<std::string> splitList(std::string_view list) {
     return names;
 }
 
+// Whether the compositor's answer can change the choice: X11 is taken
+// wherever an X server answers, unless the user chose a platform.
+bool waylandMatters(const DisplayProbe& probe) {
+    if (probe.userPlatform)
+        return std::string_view(*probe.userPlatform).find("wayland") != std::string_view::npos;
+    return !probe.x11Reachable;
+}
+
 bool x11Usable(const DisplayProbe& probe) {
     return probe.x11Display && probe.x11Reachable;
 }
@@ -92,11 +76,15 @@ std::string waylandCause(const DisplayProbe& probe) {
 
 } // namespace
 
-DisplayProbe probeDisplays() {
+DisplayProbe probeDisplays(std::chrono::milliseconds limit) {
+    // Each display gets its own time: one that does not answer is taken as
+    // absent, as a frozen server would otherwise hold start-up for ever.
+    const auto deadline = [limit] { return std::chrono::steady_clock::now() + limit; };
     DisplayProbe probe;
     probe.userPlatform = environment("QT_QPA_PLATFORM");
     probe.x11Display = environment("DISPLAY");
-    probe.x11Reachable = probe.x11Display && x11Answers(*probe.x11Display);
+    probe.x11Reachable = probe.x11Display && x11ServerAnswers(*probe.x11Display, deadline());
+    probe.waylandPluginInstalled = waylandPluginInstalled();
 
     // Where the Wayland client library looks: a socket handed over, or
     // WAYLAND_DISPLAY (default "wayland-0"), relative to XDG_RUNTIME_DIR
@@ -107,12 +95,13 @@ DisplayProbe probeDisplays() {
     probe.waylandDisplay = named.value_or("wayland-0");
     if (handedOver) {
         probe.waylandReachable = true;
+    } else if (!waylandMatters(probe)) {
+        // Not asked: the choice does not depend on its answer.
     } else if (probe.waylandDisplay.front() == '/') {
-        probe.waylandReachable = socketAnswers(probe.waylandDisplay);
+        probe.waylandReachable = compositorAnswers(probe.waylandDisplay, deadline());
     } else if (const auto runtime = environment("XDG_RUNTIME_DIR")) {
-        probe.waylandReachable = socketAnswers(*runtime + "/" + probe.waylandDisplay);
+        probe.waylandReachable = compositorAnswers(*runtime + "/" + probe.waylandDisplay, deadline());
     }
-    probe.waylandPluginInstalled = waylandPluginInstalled();
     return probe;
 }
 

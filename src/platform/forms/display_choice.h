@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,8 @@ struct DisplayProbe {
     bool x11Reachable = false;             ///< an X server answers on it
     std::string waylandDisplay;            ///< the Wayland socket looked for (WAYLAND_DISPLAY or its default)
     bool waylandNamed = false;             ///< WAYLAND_DISPLAY or WAYLAND_SOCKET is set
-    bool waylandReachable = false;         ///< a compositor accepts connections on it
+    bool waylandReachable = false;         ///< a compositor answers on it (asked only when
+                                           ///< that can change the choice)
     bool waylandPluginInstalled = false;   ///< the toolkit can speak Wayland
 };
 
@@ -29,10 +31,14 @@ struct DisplayChoice {
     [[nodiscard]] bool usable() const { return error.empty(); }
 };
 
+/// How long a display is given to answer the probe.
+inline constexpr std::chrono::milliseconds kDisplayProbeLimit{2000};
+
 /// Looks at the environment and at the displays it names: connects to the
 /// X server and to the Wayland socket, and looks for the toolkit's Wayland
-/// plugin.
-DisplayProbe probeDisplays();
+/// plugin. A display that has not answered within `limit` is taken as not
+/// answering, so that a frozen server cannot hold start-up.
+DisplayProbe probeDisplays(std::chrono::milliseconds limit = kDisplayProbeLimit);
 
 /// X11 wherever an X server answers (XWayland in a Wayland session), as the
 /// program's windows rely on what X11 lets a program do: place its windows,

@@ -53,7 +53,6 @@ public:
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        request.setTransferTimeout(PhotoFetch::kTimeoutMs);
         request.setRawHeader("Accept", "image/webp,image/png,image/*;q=0.8,*/*;q=0.5");
         return request;
     }
@@ -68,6 +67,22 @@ private:
 
 bool isWebScheme(const QUrl& url) {
     return url.scheme() == "http" || url.scheme() == "https";
+}
+
+// How much the network layer reads ahead of this fetch: past it, it stops
+// reading from the connection until the fetch has taken what it holds.
+constexpr qint64 kReadAhead = 256 * 1024;
+
+// Whether the body arrived whole. An error status (400 and above) is also
+// reported as an error, once its body has arrived whole; the connection
+// breaking or data that cannot be decoded are errors of the transfer.
+bool arrivedWhole(const QNetworkReply& reply, int status) {
+    const QNetworkReply::NetworkError error = reply.error();
+    if (error == QNetworkReply::NoError)
+        return true;
+    const bool transfer =
+        error < QNetworkReply::ProxyConnectionRefusedError || error == QNetworkReply::ProtocolFailure;
+    return status >= 400 && !transfer;
 }
 
 } // namespace
@@ -97,8 +112,11 @@ QImage PhotoFetch::decodePicture(const QByteArray& body) {
     return reader.read();          // an animation's first frame
 }
 
-PhotoFetch::PhotoFetch(const QUrl& url, std::function<void(FetchResult)> done)
-    : m_url(url), m_done(std::move(done)) {
+PhotoFetch::PhotoFetch(const QUrl& url, std::function<void(FetchResult)> done, FetchLimits limits)
+    : m_limits(limits), m_url(url), m_done(std::move(done)) {
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &PhotoFetch::giveUp);
+    m_deadline.start(m_limits.timeLimit);
     request(url);
 }
 
@@ -115,8 +133,15 @@ void PhotoFetch::dropReply() {
     m_reply = nullptr;
 }
 
+void PhotoFetch::giveUp() {
+    dropReply();
+    m_body = {};
+    finish({});
+}
+
 void PhotoFetch::request(const QUrl& url) {
     m_url = url;
+    m_body = {};
     const MappedHost mapped(url);
     if (mapped.unreachable()) {
         // Looked up nowhere; the engine reports it as it does any unknown name.
@@ -125,19 +150,40 @@ void PhotoFetch::request(const QUrl& url) {
         return;
     }
     m_reply = photoNetwork().get(mapped.request());
+    // The body is taken as it arrives, so that the network layer never holds
+    // more than its read-ahead, and the fetch never more than its cap.
+    m_reply->setReadBufferSize(kReadAhead);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &PhotoFetch::onMetaData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &PhotoFetch::take);
     connect(m_reply, &QNetworkReply::finished, this, &PhotoFetch::onFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > kMaxBytes || total > kMaxBytes) {
-            dropReply();
-            finish({});
-        }
-    });
+}
+
+void PhotoFetch::onMetaData() {
+    // A body announced larger than the cap is not waited for.
+    bool known = false;
+    const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && announced > m_limits.maxBytes)
+        return giveUp();
+    if (known && announced > m_body.size())
+        m_body.reserve(announced);
+}
+
+bool PhotoFetch::take() {
+    if (m_reply->bytesAvailable() > m_limits.maxBytes - m_body.size()) {
+        giveUp();
+        return false;
+    }
+    m_body += m_reply->readAll();
+    return true;
 }
 
 void PhotoFetch::onFinished() {
+    if (!take())
+        return;
     QNetworkReply* reply = m_reply;
     reply->deleteLater();
     m_reply = nullptr;
+    const QByteArray body = std::exchange(m_body, {});
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0) // no answer at all: refused, timed out, name not found
         return finish({});
@@ -152,9 +198,10 @@ void PhotoFetch::onFinished() {
             target.setFragment(m_url.fragment()); // kept across a redirect, as in a browser
         return request(target);
     }
+    if (!arrivedWhole(*reply, status))
+        return finish({}); // cut short: the engine loads it and shows what it gets
 
     FetchResult result;
-    const QByteArray body = reply->readAll();
     if (status >= 200 && status < 300)
         result.picture = decodePicture(body);
     if (!result.picture.isNull()) {
@@ -179,6 +226,7 @@ Fetcher& moduleFetcher() {
 }
 
 void PhotoFetch::finish(FetchResult result) {
+    m_deadline.stop();
     // `m_done` may destroy this object: it is moved out first.
     auto done = std::move(m_done);
     m_done = nullptr;

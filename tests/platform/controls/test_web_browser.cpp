@@ -7,6 +7,7 @@
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
 #include "platform/photos/host_rules.h"
+#include "platform/photos/photo_fetch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,7 +17,16 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <atomic>
 #include <map>
+#include <netinet/in.h>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace brovix;
 using platform::NavigateError;
@@ -104,6 +114,125 @@ private:
     QList<QByteArray> m_requests;
 };
 
+/// A server on 127.0.0.1 that answers one request with `head`, then with
+/// `piece` over and over: once every `interval`, or as fast as the client
+/// takes it. It runs on a thread of its own, as a server elsewhere would,
+/// never ahead of what the connection takes, and stops after kMaxSent bytes.
+class StreamingServer {
+public:
+    static constexpr qint64 kMaxSent = 512 * 1024 * 1024;
+
+    StreamingServer(QByteArray head, QByteArray piece, std::chrono::milliseconds interval = {})
+        : m_head(std::move(head)), m_piece(std::move(piece)), m_interval(interval) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_listener, 4) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~StreamingServer() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listener);
+    }
+    StreamingServer(const StreamingServer&) = delete;
+    StreamingServer& operator=(const StreamingServer&) = delete;
+
+    quint16 port() const { return m_port; }
+    qint64 sent() const { return m_sent; }
+    /// Whether the client has closed the connection.
+    bool dropped() const { return m_dropped; }
+
+private:
+    // Waits up to `ms` for `events`; false when stopped or on time-out.
+    bool ready(int fd, short events, int ms) const {
+        pollfd watched{fd, events, 0};
+        return !m_stop && ::poll(&watched, 1, ms) > 0;
+    }
+    void serve() {
+        while (!m_stop && !ready(m_listener, POLLIN, 50)) {
+        }
+        if (m_stop)
+            return;
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n") && !m_stop) {
+            if (!ready(client, POLLIN, 50))
+                continue;
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            request.append(buffer, got);
+        }
+        QByteArray pending = m_head;
+        while (!m_stop && m_sent < kMaxSent) {
+            if (pending.isEmpty()) {
+                // Paced: waits out the interval, unless the client closes first.
+                if (m_interval.count() > 0 && ready(client, POLLIN, int(m_interval.count())) &&
+                    ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT) == 0)
+                    break;
+                pending = m_piece;
+            }
+            if (!ready(client, POLLOUT, 50))
+                continue;
+            const ssize_t put =
+                ::send(client, pending.constData(), pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (put < 0 && errno != EAGAIN)
+                break;
+            if (put > 0) {
+                pending.remove(0, put);
+                m_sent += put;
+            }
+        }
+        m_dropped = !m_stop && m_sent < kMaxSent;
+        ::close(client);
+    }
+
+    QByteArray m_head, m_piece;
+    std::chrono::milliseconds m_interval;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop = false, m_dropped = false;
+    std::atomic<qint64> m_sent = 0;
+    std::thread m_thread;
+};
+
+/// A line of /proc/self/status, in KiB ("VmRSS", "VmHWM").
+qint64 memoryKiB(const QByteArray& field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+/// Starts a new peak of resident memory (VmHWM) from what is resident now.
+bool resetMemoryPeak() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
+}
+
+/// Fetches `url` with `limits` straight through the fetch, not the view.
+std::optional<platform::web::FetchResult> fetchWithin(const QUrl& url, platform::web::FetchLimits limits,
+                                                      int timeoutMs) {
+    std::optional<platform::web::FetchResult> result;
+    platform::web::PhotoFetch fetch(
+        url, [&](platform::web::FetchResult got) { result = std::move(got); }, limits);
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, timeoutMs))
+        return std::nullopt;
+    return result;
+}
+
 QColor colourAt(const QImage& image, QPoint at) {
     return image.pixelColor(at);
 }
@@ -152,6 +281,64 @@ private slots:
         m_window = nullptr;
         m_server->clear();
         dialogs::MessageBoxSeam::find()->clear();
+    }
+
+    // What a fetch holds is capped: it takes the body as it arrives and
+    // gives up at the cap, however much the server says or sends, and the
+    // network layer does not read far ahead of it. The address is then left
+    // to the engine. Measured as the process's peak resident memory, with a
+    // wide margin over the cap.
+    void fetchHoldsNoMoreThanItsCap_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        const QByteArray data(256 * 1024, 'x');
+        QTest::newRow("Content-Length of 5 GiB")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 5368709120\r\n\r\n")
+            << data;
+        QTest::newRow("endless chunked body")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nTransfer-Encoding: chunked\r\n\r\n")
+            << "40000\r\n" + data + "\r\n";
+        QTest::newRow("endless body, no length")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n\r\n") << data;
+    }
+    void fetchHoldsNoMoreThanItsCap() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        if (!resetMemoryPeak())
+            QSKIP("the peak of resident memory cannot be reset here (/proc/self/clear_refs)");
+        StreamingServer server(head, piece);
+        platform::web::FetchLimits limits;
+        limits.maxBytes = 2 * 1024 * 1024;
+        const qint64 before = memoryKiB("VmRSS");
+        QVERIFY(resetMemoryPeak());
+        const auto result =
+            fetchWithin(QUrl("http://127.0.0.1:" + QString::number(server.port()) + "/p.jpg"), limits, 60000);
+        const qint64 growth = memoryKiB("VmHWM") - before;
+        QVERIFY(result);
+        QCOMPARE(result->kind, platform::web::FetchResult::Kind::Address);
+        QTRY_VERIFY_WITH_TIMEOUT(server.dropped(), 10000);
+        QVERIFY2(server.sent() < StreamingServer::kMaxSent, "the fetch never gave up");
+        constexpr qint64 kMarginKiB = 14 * 1024;
+        QVERIFY2(
+            growth < limits.maxBytes / 1024 + kMarginKiB,
+            qPrintable(QString("peak growth %1 KiB, %2 KiB sent").arg(growth).arg(server.sent() / 1024)));
+    }
+
+    // A fetch has a time limit in all: a server that trickles its body
+    // (one byte every 100 ms, so it is never silent for long) is given up
+    // on when the limit passes, and the address left to the engine.
+    void fetchEndsAtItsTimeLimit() {
+        StreamingServer server(
+            "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 100000\r\n\r\n", "x",
+            std::chrono::milliseconds(100));
+        platform::web::FetchLimits limits;
+        limits.timeLimit = std::chrono::milliseconds(1500);
+        const auto result =
+            fetchWithin(QUrl("http://127.0.0.1:" + QString::number(server.port()) + "/p.jpg"), limits, 30000);
+        QVERIFY2(result, "no end to the fetch");
+        QCOMPARE(result->kind, platform::web::FetchResult::Kind::Address);
+        QTRY_VERIFY_WITH_TIMEOUT(server.dropped(), 10000);
+        QVERIFY(server.sent() > 8); // it did trickle
     }
 
     // The engine's --host-resolver-rules, as the view's own fetches follow them.
@@ -373,6 +560,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
         QVERIFY(!succeeded || view->Engine()->url() == QUrl(address));
         QVERIFY(!view->Engine()->url().isLocalFile());
+    }
+
+    // A body that did not arrive whole is no picture, even when what came
+    // decodes: the engine loads the address itself and shows what it gets,
+    // as for an address that gives no answer.
+    void incompleteAnswers_data() {
+        QTest::addColumn<QByteArray>("reply");
+        const QByteArray jpeg = encoded(Qt::red, {200, 150}, "JPEG");
+        const QByteArray half = jpeg.left(jpeg.size() / 2);
+        QTest::newRow("JPEG cut by a closed connection")
+            << "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " +
+                   QByteArray::number(jpeg.size()) + "\r\n\r\n" + half;
+        // Its first frame, all that is painted, is whole.
+        const QByteArray animation = kAnimatedGif.left(kAnimatedGif.size() - 6);
+        QTest::newRow("animation cut in its second frame, chunked")
+            << "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                   QByteArray::number(animation.size(), 16) + "\r\n" + animation + "\r\n";
+        QTest::newRow("refused by the decompressor")
+            << response("200 OK", "image/jpeg", "this is no deflate stream", "Content-Encoding: deflate\r\n");
+    }
+    void incompleteAnswers() {
+        QFETCH(QByteArray, reply);
+        m_server->answer("/cut.jpg", reply);
+        TWebBrowser* view = makeView();
+        const QString address = "http://img.retailer.example/cut.jpg";
+        view->Navigate(address.toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(view->Settled(), 10000);
+        QVERIFY(view->Picture().isNull());
+        QVERIFY(view->ShowsEngine());
+        QTRY_COMPARE_WITH_TIMEOUT(view->Engine()->url(), QUrl(address), 20000);
+        // Asked again, by the engine.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().count("/cut.jpg") >= 2, 20000);
     }
 
     // A blank goes out as %20; the "#" and what follows are not sent.
