@@ -71,10 +71,25 @@ std::size_t valueIndex(ColumnType type) {
     return 1;
 }
 
-/// Every row complete and every value one that both loaders read back
+/// SQLite has no exact decimals: an amount with a fraction is kept as a
+/// floating-point number, which holds 15 significant digits for certain.
+constexpr int kSqliteAmountDigits = 15;
+
+int significantDigits(std::int64_t tenThousandths) {
+    std::uint64_t magnitude = tenThousandths < 0 ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                                 : static_cast<std::uint64_t>(tenThousandths);
+    while (magnitude != 0 && magnitude % 10 == 0)
+        magnitude /= 10;
+    int digits = 0;
+    for (; magnitude != 0; magnitude /= 10)
+        ++digits;
+    return digits;
+}
+
+/// Every row complete and every value one that the loaders read back
 /// exactly. A NUL above all: sqlite3 and psql stop reading their input line
 /// there, so that the rest of the script is read out of step, as commands.
-void checkValues(const Table& table) {
+void checkValues(const Table& table, SqlDialect dialect) {
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
         const std::string label = "table " + text::quoted(table.name) + ", row " + std::to_string(r + 1);
@@ -98,6 +113,13 @@ void checkValues(const Table& table) {
             }
             if (const auto* d = std::get_if<double>(&value); d && !std::isfinite(*d))
                 fail("the number is not finite");
+            const auto* amount = std::get_if<Currency>(&value);
+            if (amount && dialect == SqlDialect::Sqlite && amount->tenThousandths % 10000 != 0 &&
+                significantDigits(amount->tenThousandths) > kSqliteAmountDigits)
+                fail("SQLite keeps an amount of money with decimals to " +
+                     std::to_string(kSqliteAmountDigits) + " significant digits, and " +
+                     data::formatCurrencyPlain(amount->tenThousandths) + " has " +
+                     std::to_string(significantDigits(amount->tenThousandths)));
         }
     }
 }
@@ -250,7 +272,7 @@ void writeSqlScript(std::ostream& out, const std::vector<Table>& tables, SqlDial
     // Everything is checked before the first line goes out.
     checkNames(tables, dialect);
     for (const Table& table : tables)
-        checkValues(table);
+        checkValues(table, dialect);
     out << "-- Brovix catalog: " << tables.size() << (tables.size() == 1 ? " table" : " tables")
         << ", written by brovix-catalog sql\n";
     if (dialect == SqlDialect::PostgreSql) {

@@ -36,7 +36,9 @@ std::optional<SqlDialect> sqlDialectFromName(std::string_view name);
 /// would not get back exactly: names the catalog file would refuse, names
 /// PostgreSQL would shorten (over 63 bytes) or refuse (its system columns),
 /// table names SQLite keeps for itself ("sqlite_..."), incomplete rows, values
-/// not of their column's type, text that is not UTF-8 or holds U+0000.
+/// not of their column's type, text that is not UTF-8 or holds U+0000, and
+/// for SQLite amounts of money with decimals and more than 15 significant
+/// digits (SQLite keeps them as floating-point numbers).
 void writeSqlScript(std::ostream& out, const std::vector<Table>& tables, SqlDialect dialect);
 
 } // namespace brovix::catalog

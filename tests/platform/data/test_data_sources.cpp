@@ -44,7 +44,8 @@ constexpr const char* kEdgeValues =
     "12:30,true\n"
     "\"Crème brûlée ünï € 😀\",,2147483647,-1e300,0.0001,1899-12-30,false\n"
     "\"\",\"\",,1e-7,123456789.1234,2025-12-31 23:59:59,false\n"
-    ",LONG,,,,,true\n";
+    ",LONG,,,,,true\n"
+    "fifteen digits,,,,-99999999999.9999,,true\n";
 
 struct Snapshot {
     std::vector<std::string> errors;

@@ -140,6 +140,28 @@ private slots:
         QVERIFY(!QFile::exists(marker));
     }
 
+    // SQLite keeps an amount with decimals as a floating-point number: one
+    // with more digits than that holds for certain is refused, not rounded.
+    void sqliteAmountsLoadExactlyOrAreRefused() {
+        QTemporaryDir feeds;
+        write(feeds.filePath("prices.csv"), "Price:currency\n99999999999.9999\n-922337203685477\n0.0001\n");
+        const Run sql = runTool({"sql", "--dialect", "sqlite", feeds.path()});
+        QCOMPARE(sql.exitCode, 0);
+        QCOMPARE(sqlite3(m_dir.filePath("prices.db"), sql.bytes + "SELECT Price FROM prices;\n"),
+                 QByteArray("99999999999.9999\n-922337203685477\n0.0001\n"));
+
+        write(feeds.filePath("prices.csv"), "Price:currency\n1\n922337203685477.5807\n");
+        const Run refused = runTool({"sql", "--dialect", "sqlite", feeds.path()});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(
+                     "table \"prices\", row 2, column \"Price\": SQLite keeps an amount of "
+                     "money with decimals to 15 significant digits, and 922337203685477.5807 has 19"),
+                 qPrintable(refused.err));
+        QVERIFY(refused.bytes.isEmpty());
+        // PostgreSQL's numeric holds it.
+        QCOMPARE(runTool({"sql", "--dialect", "postgresql", feeds.path()}).exitCode, 0);
+    }
+
     // Names either database would change or refuse are refused up front, as
     // those the catalog file cannot hold are.
     void sqlRefusesNames_data() {
