@@ -56,6 +56,11 @@ OdbcInstLibrary::OdbcInstLibrary(const std::string& libraryName) {
     m_systemFilePath = reinterpret_cast<SystemFilePathFn>(dlsym(m_handle, "odbcinst_system_file_path"));
 }
 
+OdbcInstLibrary::~OdbcInstLibrary() {
+    if (m_handle)
+        dlclose(m_handle);
+}
+
 std::optional<std::string> OdbcInstLibrary::fileToRead(std::string_view file) const {
     std::string name(file);
     // An absolute path is read alone; "odbcinst.ini" lists the drivers.
@@ -89,11 +94,6 @@ std::optional<std::string> OdbcInstLibrary::fileToRead(std::string_view file) co
     if (!exists(system))
         return std::nullopt;
     return system;
-}
-
-OdbcInstLibrary::~OdbcInstLibrary() {
-    if (m_handle)
-        dlclose(m_handle);
 }
 
 std::string OdbcInstLibrary::profileString(std::string_view section, std::string_view key,
