@@ -11,7 +11,7 @@ target_link_libraries(brovix_catalog_import PRIVATE ${CSV_LIBRARY} brovix_common
 # the data layer shows them.
 add_library(brovix_catalog_sql STATIC sql_script.cpp)
 target_include_directories(brovix_catalog_sql PUBLIC ${PROJECT_SOURCE_DIR}/tools)
-target_link_libraries(brovix_catalog_sql PRIVATE brovix_data_common brovix_common)
+target_link_libraries(brovix_catalog_sql PRIVATE brovix_catalog_writer brovix_data_common brovix_common)
 
 add_executable(brovix-catalog main.cpp)
 target_link_libraries(brovix-catalog PRIVATE brovix_catalog_import brovix_catalog_writer brovix_catalog_sql)

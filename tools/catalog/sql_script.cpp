@@ -1,12 +1,128 @@
 #include "catalog/sql_script.h"
 
+#include "catalog/jet4_checks.h"
+#include "catalog/jet4_writer.h"
 #include "common/text.h"
 #include "platform/data/value_format.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 namespace brovix::catalog {
 namespace {
+
+/// PostgreSQL keeps this many bytes of a name and drops the rest.
+constexpr std::size_t kPostgresNameBytes = 63;
+/// Names PostgreSQL gives every table's system columns (in lower case).
+constexpr std::array<std::string_view, 6> kPostgresSystemColumns{"tableoid", "xmin", "cmin",
+                                                                 "xmax",     "cmax", "ctid"};
+
+/// The names both databases keep exactly: those the catalog file takes, and
+/// none that a database would shorten or refuse.
+void checkNames(const std::vector<Table>& tables, SqlDialect dialect) {
+    try {
+        jet4::checkTables(tables);
+    } catch (const WriteError& e) {
+        throw SqlScriptError(e.what());
+    }
+    const std::string tooLong =
+        " is longer than the " + std::to_string(kPostgresNameBytes) + " bytes PostgreSQL keeps of a name";
+    for (const Table& table : tables) {
+        const std::string label = "table " + text::quoted(table.name);
+        if (dialect == SqlDialect::Sqlite) {
+            if (text::equalsIgnoreCase(std::string_view(table.name).substr(0, 7), "sqlite_"))
+                throw SqlScriptError(label +
+                                     ": names beginning with 'sqlite_' are kept for SQLite's own tables");
+            continue;
+        }
+        if (table.name.size() > kPostgresNameBytes)
+            throw SqlScriptError(label + ": the name" + tooLong);
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            const std::string& name = table.columns[c].name;
+            if (name.size() > kPostgresNameBytes)
+                throw SqlScriptError(label + ": the name of column " + std::to_string(c + 1) + tooLong);
+            if (std::find(kPostgresSystemColumns.begin(), kPostgresSystemColumns.end(), name) !=
+                kPostgresSystemColumns.end())
+                throw SqlScriptError(label + ": column " + std::to_string(c + 1) + " " + text::quoted(name) +
+                                     " has the name of one of PostgreSQL's system columns");
+        }
+    }
+}
+
+/// The value kind each column type holds (the index in Value).
+std::size_t valueIndex(ColumnType type) {
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        return 1;
+    case ColumnType::Long:
+        return 2;
+    case ColumnType::Double:
+        return 3;
+    case ColumnType::Currency:
+        return 4;
+    case ColumnType::DateTime:
+        return 5;
+    case ColumnType::Boolean:
+        return 6;
+    }
+    return 1;
+}
+
+/// SQLite has no exact decimals: an amount with a fraction is kept as a
+/// floating-point number, which holds 15 significant digits for certain.
+constexpr int kSqliteAmountDigits = 15;
+
+int significantDigits(std::int64_t tenThousandths) {
+    std::uint64_t magnitude = tenThousandths < 0 ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                                 : static_cast<std::uint64_t>(tenThousandths);
+    while (magnitude != 0 && magnitude % 10 == 0)
+        magnitude /= 10;
+    int digits = 0;
+    for (; magnitude != 0; magnitude /= 10)
+        ++digits;
+    return digits;
+}
+
+/// Every row complete and every value one that the loaders read back
+/// exactly. A NUL above all: sqlite3 and psql stop reading their input line
+/// there, so that the rest of the script is read out of step, as commands.
+void checkValues(const Table& table, SqlDialect dialect) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        const std::string label = "table " + text::quoted(table.name) + ", row " + std::to_string(r + 1);
+        if (row.size() != table.columns.size())
+            throw SqlScriptError(label + ": " + std::to_string(row.size()) + " values for " +
+                                 std::to_string(table.columns.size()) + " columns");
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const Value& value = row[c];
+            const auto fail = [&](const std::string& why) {
+                throw SqlScriptError(label + ", column " + text::quoted(table.columns[c].name) + ": " + why);
+            };
+            if (std::holds_alternative<std::monostate>(value))
+                continue;
+            if (value.index() != valueIndex(table.columns[c].type))
+                fail("the value is not of the column's type");
+            if (const auto* s = std::get_if<std::string>(&value)) {
+                if (!text::utf8ToUtf16(*s))
+                    fail("the text is not valid UTF-8");
+                if (s->find('\0') != std::string::npos)
+                    fail("the text contains the NUL character (U+0000), which a catalog cannot hold");
+            }
+            if (const auto* d = std::get_if<double>(&value); d && !std::isfinite(*d))
+                fail("the number is not finite");
+            const auto* amount = std::get_if<Currency>(&value);
+            if (amount && dialect == SqlDialect::Sqlite && amount->tenThousandths % 10000 != 0 &&
+                significantDigits(amount->tenThousandths) > kSqliteAmountDigits)
+                fail("SQLite keeps an amount of money with decimals to " +
+                     std::to_string(kSqliteAmountDigits) + " significant digits, and " +
+                     data::formatCurrencyPlain(amount->tenThousandths) + " has " +
+                     std::to_string(significantDigits(amount->tenThousandths)));
+        }
+    }
+}
 
 std::string identifier(std::string_view name) {
     std::string out = "\"";
@@ -153,8 +269,20 @@ std::optional<SqlDialect> sqlDialectFromName(std::string_view name) {
 }
 
 void writeSqlScript(std::ostream& out, const std::vector<Table>& tables, SqlDialect dialect) {
+    // Everything is checked before the first line goes out.
+    checkNames(tables, dialect);
+    for (const Table& table : tables)
+        checkValues(table, dialect);
     out << "-- Brovix catalog: " << tables.size() << (tables.size() == 1 ? " table" : " tables")
         << ", written by brovix-catalog sql\n";
+    if (dialect == SqlDialect::PostgreSql) {
+        // psql goes on after an error unless told otherwise: a COPY that
+        // fails (say, into a table that is already there) would leave its
+        // rows to be read as psql's own commands, whose arguments may run
+        // programs. The texts are UTF-8 whatever the terminal's locale.
+        out << "\\set ON_ERROR_STOP on\n"
+            << "SET client_encoding = 'UTF8';\n";
+    }
     out << (dialect == SqlDialect::Sqlite ? "BEGIN TRANSACTION;\n" : "BEGIN;\n");
     std::string line;
     for (const Table& table : tables) {

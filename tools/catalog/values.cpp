@@ -174,6 +174,11 @@ Column parseColumnHeader(std::string_view cell) {
     }
     if (trimBlanks(column.name).empty())
         throw ValueError("empty column name");
+    // Neither the catalog file nor a database server takes one, and a NUL
+    // would end the name early in the SQL the feed becomes.
+    for (const char c : column.name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            throw ValueError("the column name contains a control character (such as a line break or NUL)");
     return column;
 }
 
@@ -182,6 +187,10 @@ Value parseValue(ColumnType type, std::string_view text) {
         const auto length = utf16Length(text);
         if (!length)
             throw ValueError("text is not valid UTF-8");
+        // PostgreSQL cannot store it, the catalog file's readers end the text
+        // there, and sqlite3 and psql stop reading their input line at it.
+        if (text.find('\0') != std::string_view::npos)
+            throw ValueError("text contains the NUL character (U+0000), which a catalog cannot hold");
         if (type == ColumnType::Text && *length > kMaxTextLength)
             throw ValueError("text of " + std::to_string(*length) + " characters is longer than " +
                              std::to_string(kMaxTextLength) + " (use a memo column: 'Name:memo')");

@@ -26,12 +26,14 @@ std::optional<ColumnType> columnTypeFromName(std::string_view name);
 std::string_view columnTypeName(ColumnType type);
 
 /// Splits a CSV header cell "Name:type" into a column; without a suffix the
-/// column is Text. Throws ValueError for an empty name or an unknown type.
+/// column is Text. Throws ValueError for an empty name, one holding a control
+/// character, or an unknown type.
 Column parseColumnHeader(std::string_view cell);
 
 /// Turns one field's text into a value of the column's type. Text and Memo
 /// keep the text exactly; other types ignore surrounding blanks and take an
-/// empty (or blank) text as NULL, except Yes/No, which has no NULL. Throws ValueError naming the problem.
+/// empty (or blank) text as NULL, except Yes/No, which has no NULL. Text holding
+/// U+0000 is refused. Throws ValueError naming the problem.
 Value parseValue(ColumnType type, std::string_view text);
 
 /// Day count of a calendar date and time, as Date/Time stores it.

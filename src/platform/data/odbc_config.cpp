@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,27 +30,15 @@ std::string userOdbcIni() {
     return home + "/.odbc.ini";
 }
 
-// unixODBC opens the user's odbc.ini for appending at every look-up, and so
-// makes an empty one where there was none. The program writes no files: a
-// user odbc.ini that the look-up made, and that is still empty, goes again.
-class UserOdbcIniKeeper {
-public:
-    UserOdbcIniKeeper() : m_path(userOdbcIni()) {
-        struct stat st {};
-        m_existed = ::lstat(m_path.c_str(), &st) == 0 || errno != ENOENT;
-    }
-    ~UserOdbcIniKeeper() {
-        struct stat st {};
-        if (!m_existed && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
-            ::unlink(m_path.c_str());
-    }
-    UserOdbcIniKeeper(const UserOdbcIniKeeper&) = delete;
-    UserOdbcIniKeeper& operator=(const UserOdbcIniKeeper&) = delete;
+// Configuration modes of unixODBC's look-ups (SQLGetConfigMode).
+constexpr unsigned short kBothDsn = 0;
+constexpr unsigned short kUserDsn = 1;
+constexpr unsigned short kSystemDsn = 2;
 
-private:
-    std::string m_path;
-    bool m_existed = true;
-};
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
 
 } // namespace
 
@@ -62,6 +51,9 @@ OdbcInstLibrary::OdbcInstLibrary(const std::string& libraryName) {
         dlclose(m_handle);
         throw ComponentsMissingError();
     }
+    // Both are unixODBC's own; should one be missing, its default stands in.
+    m_getConfigMode = reinterpret_cast<GetConfigModeFn>(dlsym(m_handle, "SQLGetConfigMode"));
+    m_systemFilePath = reinterpret_cast<SystemFilePathFn>(dlsym(m_handle, "odbcinst_system_file_path"));
 }
 
 OdbcInstLibrary::~OdbcInstLibrary() {
@@ -69,16 +61,52 @@ OdbcInstLibrary::~OdbcInstLibrary() {
         dlclose(m_handle);
 }
 
+std::optional<std::string> OdbcInstLibrary::fileToRead(std::string_view file) const {
+    std::string name(file);
+    // An absolute path is read alone; "odbcinst.ini" lists the drivers.
+    if (name.empty() || name.front() == '/' || name.find("odbcinst") != std::string::npos ||
+        name.find("ODBCINST") != std::string::npos)
+        return name;
+    // Any other name is the data sources: the user's odbc.ini, which unixODBC
+    // opens for appending and so makes where there was none, and the
+    // system's. The program writes no files: where the user has none, the
+    // look-up reads the system's alone, by its path, which is all it would
+    // find anyway.
+    unsigned short mode = kBothDsn;
+    if (m_getConfigMode)
+        m_getConfigMode(&mode);
+    if (mode == kSystemDsn || exists(userOdbcIni()))
+        return name;
+    if (mode == kUserDsn)
+        return std::nullopt;
+    std::string folder;
+    if (m_systemFilePath) {
+        std::vector<char> buffer(8192, '\0');
+        if (const char* path = m_systemFilePath(buffer.data()))
+            folder = path;
+    } else if (const char* named = std::getenv("ODBCSYSINI")) {
+        folder = named;
+    } else {
+        folder = "/etc";
+    }
+    // Read by its path, a missing file would be made.
+    std::string system = folder + "/odbc.ini";
+    if (!exists(system))
+        return std::nullopt;
+    return system;
+}
+
 std::string OdbcInstLibrary::profileString(std::string_view section, std::string_view key,
                                            std::string_view file) const {
+    const std::optional<std::string> f = fileToRead(file);
+    if (!f)
+        return {};
     const std::string s(section);
     const std::string k(key);
-    const std::string f(file);
     std::vector<char> buffer(4096);
-    const UserOdbcIniKeeper keeper;
     for (;;) {
         const int n = m_getProfileString(s.c_str(), k.empty() ? nullptr : k.c_str(), "", buffer.data(),
-                                         static_cast<int>(buffer.size()), f.c_str());
+                                         static_cast<int>(buffer.size()), f->c_str());
         if (n < 0)
             return {};
         // A full buffer may mean a cut value: try again with more room.

@@ -3,6 +3,7 @@
 #include "platform/data/connection_string.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,15 +26,24 @@ public:
     /// SQLGetPrivateProfileString: `key` of `section` in `file` ("odbc.ini"
     /// reads the user's and the system's data sources, "odbcinst.ini" the
     /// installed drivers), honouring ODBCINI and ODBCSYSINI as unixODBC does.
-    /// An empty `key` lists the section's keys, separated by '\0'. A user
-    /// odbc.ini that unixODBC makes on the way (empty) is not left behind.
+    /// An empty `key` lists the section's keys, separated by '\0'. A look-up
+    /// never makes the user's odbc.ini.
     [[nodiscard]] std::string profileString(std::string_view section, std::string_view key,
                                             std::string_view file) const;
 
 private:
     using GetProfileFn = int (*)(const char*, const char*, const char*, char*, int, const char*);
+    using GetConfigModeFn = int (*)(unsigned short*);
+    using SystemFilePathFn = char* (*)(char*);
+
+    /// The file a look-up of `file` reads: `file` itself, the system's
+    /// odbc.ini by its path when the user has none, or nothing to read.
+    [[nodiscard]] std::optional<std::string> fileToRead(std::string_view file) const;
+
     void* m_handle = nullptr;
     GetProfileFn m_getProfileString = nullptr;
+    GetConfigModeFn m_getConfigMode = nullptr;
+    SystemFilePathFn m_systemFilePath = nullptr;
 };
 
 /// An ODBC data source as configured: its driver and its own settings.

@@ -5,9 +5,14 @@
 #include "platform/data/odbc_config.h"
 #include "platform/data/wine_path.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace brovix::data;
 using brovix::test::CatalogFixture;
@@ -164,6 +169,49 @@ private slots:
         } catch (const DataError&) {
         }
         QCOMPARE(fs::exists(userIni), existed);
+    }
+
+    // A user may make an odbc.ini while the program looks data sources up:
+    // no look-up takes the file away. One once removed a file that was
+    // still empty when it looked, and what the user wrote next was lost.
+    void userOdbcIniMadeDuringLookUps() {
+        CatalogFixture fixture;
+        const fs::path userIni = fixture.root() / "home" / ".odbc.ini";
+        fs::remove(userIni);
+        const OdbcInstLibrary odbcinst;
+        std::atomic<int> lookUps{0};
+        // Stopped and joined however the test ends.
+        const std::jthread looker([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                try {
+                    lookupDataSource(odbcinst, "MS Access Database");
+                } catch (const DataError&) {
+                }
+                ++lookUps;
+            }
+        });
+        const std::string text = "[Mine]\nDriver=Brovix Access Driver\n";
+        const QDeadlineTimer deadline(60000);
+        int rounds = 0;
+        int lost = 0;
+        for (; rounds < 200 && !deadline.hasExpired(); ++rounds) {
+            const int fd = ::open(userIni.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            QVERIFY(fd >= 0);
+            // Written once the look-up that may have begun before the file
+            // was there has ended.
+            const int seen = lookUps;
+            while (lookUps < seen + 2 && !deadline.hasExpired())
+                std::this_thread::yield();
+            const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            struct stat st {};
+            const bool statted = ::fstat(fd, &st) == 0;
+            ::close(fd);
+            QVERIFY(written && statted);
+            lost += st.st_nlink == 0 ? 1 : 0;
+            fs::remove(userIni);
+        }
+        QCOMPARE(rounds, 200);
+        QCOMPARE(lost, 0);
     }
 
     void missingLibrary() {

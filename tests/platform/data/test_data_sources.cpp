@@ -44,7 +44,8 @@ constexpr const char* kEdgeValues =
     "12:30,true\n"
     "\"Crème brûlée ünï € 😀\",,2147483647,-1e300,0.0001,1899-12-30,false\n"
     "\"\",\"\",,1e-7,123456789.1234,2025-12-31 23:59:59,false\n"
-    ",LONG,,,,,true\n";
+    ",LONG,,,,,true\n"
+    "fifteen digits,,,,-99999999999.9999,,true\n";
 
 struct Snapshot {
     std::vector<std::string> errors;
@@ -124,6 +125,29 @@ class TestDataSources : public QObject {
         return snapshot;
     }
 
+    /// Runs psql as the catalog's owner on `database` of the test's server,
+    /// with psql's defaults: an error does not stop it unless the script
+    /// says so. Its exit code, with what it printed in `out`.
+    int psqlAsOwner(const QString& database, const QByteArray& input, QByteArray* out = nullptr,
+                    const QStringList& extra = {}) const {
+        QProcess psql;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGPASSWORD", "dumelo58");
+        psql.setProcessEnvironment(env);
+        psql.start("psql", QStringList{"-X", "-h", m_postgres.socketDir(), "-p",
+                                       QString::number(m_postgres.port()), "-U", "admin", "-d", database} +
+                               extra);
+        if (!psql.waitForStarted(20000))
+            return -1;
+        psql.write(input);
+        psql.closeWriteChannel();
+        if (!psql.waitForFinished(120000) || psql.exitStatus() != QProcess::NormalExit)
+            return -1;
+        if (out)
+            *out = psql.readAllStandardOutput();
+        return psql.exitCode();
+    }
+
     static QByteArray runTool(const QStringList& arguments) {
         QProcess tool;
         tool.start(BROVIX_CATALOG_TOOL, arguments);
@@ -173,6 +197,58 @@ private slots:
     }
 
     void cleanupTestCase() { m_fixture.reset(); }
+
+    // A feed's texts are data, never commands, and a script that fails loads
+    // nothing: psql once cut a line at a NUL, missed the end of the COPY
+    // data and took the next table for rows, reporting success; and with a
+    // COPY refused, its rows were read as psql's own commands.
+    void craftedFeedsLoadExactlyOrAreRefused_data() {
+        QTest::addColumn<QByteArray>("notes"); // the text of the first table's one value
+        QTest::addColumn<int>("loads");        // times the script is loaded into one database
+        QTest::newRow("NUL in a text") << QByteArray("x\0y", 3) << 1;
+        QTest::newRow("loaded twice: a tab, then a psql command's argument")
+            << QByteArray("a\t `touch MARKER` \\. \\\\ end") << 2;
+    }
+    void craftedFeedsLoadExactlyOrAreRefused() {
+        QFETCH(QByteArray, notes);
+        QFETCH(int, loads);
+        static int databases = 0;
+        const QString database = "crafted" + QString::number(++databases);
+        const fs::path feeds = m_fixture->root() / database.toStdString();
+        const QString marker = QString::fromStdString((feeds / "ran").string());
+        notes.replace("MARKER", marker.toUtf8());
+        fs::create_directories(feeds);
+        std::ofstream(feeds / "a_notes.csv", std::ios::binary)
+            << "Notes:memo\n\"" << QByteArray(notes).replace("\"", "\"\"").toStdString() << "\"\n";
+        std::ofstream(feeds / "b_kept.csv", std::ios::binary) << "Name,Price:currency\nkept,1.5\n";
+        QVERIFY2(m_postgres.psql({"-c", "CREATE DATABASE " + database + " OWNER admin"}),
+                 qPrintable(m_postgres.error()));
+
+        QProcess tool;
+        tool.start(BROVIX_CATALOG_TOOL,
+                   {"sql", "--dialect", "postgresql", QString::fromStdString(feeds.string())});
+        QVERIFY(tool.waitForFinished(60000));
+        const QByteArray script = tool.readAllStandardOutput();
+        if (tool.exitCode() != 0) {
+            QCOMPARE(tool.exitCode(), 1);
+            const QString error = QString::fromUtf8(tool.readAllStandardError());
+            QVERIFY2(error.contains("a_notes.csv, line 2, column 1 (Notes): "), qPrintable(error));
+            QVERIFY(script.isEmpty());
+            return;
+        }
+        QCOMPARE(psqlAsOwner(database, script), 0);
+        int again = 0;
+        for (int load = 1; load < loads; ++load)
+            again = psqlAsOwner(database, script);
+        QVERIFY2(!QFile::exists(marker), "a text of the feed ran as a command");
+        QVERIFY(loads == 1 || again != 0); // the tables are there: the script stops at once
+        QByteArray rows;
+        QCOMPARE(psqlAsOwner(database, {}, &rows,
+                             {"-At", "-c", "select encode(convert_to(\"Notes\", 'UTF8'), 'hex') from a_notes",
+                              "-c", "select \"Name\", \"Price\" from b_kept"}),
+                 0);
+        QCOMPARE(rows, notes.toHex() + "\nkept|1.5000\n");
+    }
 
     void sameValuesAsTheCatalogFile_data() {
         QTest::addColumn<QString>("source");

@@ -141,6 +141,36 @@ private slots:
         QCOMPARE(leftovers(user.home()), QStringList());
     }
 
+    // --force rewrites the data source's own lines alone: its header, its
+    // keys and the comments between them. Comments after its last key stand
+    // above whatever follows and stay, without doubling a blank line.
+    void forceKeepsEveryOtherLine_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after"); // before the new section, which ends the file
+        QTest::newRow("comments above the next section")
+            << QByteArray("# Data sources\n[MS Access Database]\nDriver=Custom\n; the old file\nDBQ=x\n\n"
+                          "# staging server below\n; ask first\n[staging]\nDriver=PostgreSQL\n")
+            << QByteArray(
+                   "# Data sources\n\n# staging server below\n; ask first\n[staging]\nDriver=PostgreSQL\n");
+        QTest::newRow("comments after the last section")
+            << QByteArray("[Other]\nA=1\n\n[MS Access Database]\nDriver=Custom\n\n#[Old]\n#Driver=Custom\n")
+            << QByteArray("[Other]\nA=1\n\n#[Old]\n#Driver=Custom\n");
+        QTest::newRow("two sections of the name")
+            << QByteArray("[ms access database]\nDriver=A\n  # second one\n[MS Access "
+                          "Database]\nDriver=B\n[Later]\nB=2")
+            << QByteArray("  # second one\n[Later]\nB=2\n");
+    }
+    void forceKeepsEveryOtherLine() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const User user;
+        QVERIFY(write(user.userIni(), before));
+        const Run run = user.tool({"install", "--force", kDemoCatalog});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readAll(user.userIni()),
+                 after + "\n[MS Access Database]\nDescription=Brovix product catalog\nDriver=MDBTools\n");
+    }
+
     void systemDataSourceIsNeverWritten_data() {
         QTest::addColumn<bool>("force");
         QTest::addColumn<QString>("message");

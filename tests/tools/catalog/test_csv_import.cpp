@@ -165,6 +165,17 @@ private slots:
         QTest::newRow("empty column name")
             << QByteArray("A,,C\n") << "t.csv, line 1, column 2: empty column name";
         QTest::newRow("empty file") << QByteArray("") << "t.csv: empty file";
+        // No database the catalog goes to keeps a NUL, and a loader may stop
+        // reading at one: refused, never cut.
+        QTest::newRow("NUL in text")
+            << QByteArray("A,B:memo\n1,\"x\0y\"\n", 17)
+            << "t.csv, line 2, column 2 (B): text contains the NUL character (U+0000)";
+        QTest::newRow("NUL in a column name")
+            << QByteArray("A,B\0:long\n", 10)
+            << "t.csv, line 1, column 2: the column name contains a control character";
+        QTest::newRow("line break in a column name")
+            << QByteArray("A,\"B\nC\"\n")
+            << "t.csv, line 1, column 2: the column name contains a control character";
     }
     void reportsErrors() {
         QFETCH(QByteArray, content);
