@@ -288,10 +288,25 @@ private:
     posix_spawnattr_t m_attr{};
 };
 
+/// Bytes set aside at a time while a frame arrives: memory grows with what
+/// came, not with what a frame's length claims.
+constexpr std::size_t kReadPiece = 1 << 20;
+
+/// A frame's payload of `length` bytes, read piece by piece.
+std::string receivePayload(ReplyReader& in, std::uint32_t length) {
+    std::string payload;
+    while (payload.size() < length) {
+        const std::size_t at = payload.size();
+        const std::size_t n = std::min<std::size_t>(length - at, kReadPiece);
+        payload.resize(at + n);
+        if (!in.read(payload.data() + at, n))
+            throw ReaderFailure(Kind::Failed, "incomplete reply");
+    }
+    return payload;
+}
+
 void receiveColumns(ReplyReader& in, std::uint32_t length, TableData& table) {
-    std::string payload(length, '\0');
-    if (!in.read(payload.data(), length))
-        throw ReaderFailure(Kind::Failed, "incomplete reply");
+    const std::string payload = receivePayload(in, length);
     std::string_view p(payload);
     auto need = [&](std::size_t n) {
         if (p.size() < n)
@@ -315,6 +330,36 @@ void receiveColumns(ReplyReader& in, std::uint32_t length, TableData& table) {
     table.rows = RowStore(table.columns.size());
 }
 
+/// The lengths of `cells` values, read piece by piece.
+void receiveLengths(ReplyReader& in, std::uint64_t cells, std::vector<std::uint32_t>& lengths) {
+    lengths.clear();
+    while (lengths.size() < cells) {
+        const std::size_t at = lengths.size();
+        const std::size_t n = std::min<std::uint64_t>(cells - at, kReadPiece / 4);
+        lengths.resize(at + n);
+        if (!in.read(reinterpret_cast<char*>(lengths.data() + at), n * 4))
+            throw ReaderFailure(Kind::Failed, "incomplete reply");
+    }
+    for (std::uint32_t& len : lengths)
+        len = wire::getU32(reinterpret_cast<const unsigned char*>(&len));
+}
+
+/// The values' text, `textLength` bytes, straight into the table piece by
+/// piece: the cell still arriving is kept whole as the store grows.
+void receiveText(ReplyReader& in, std::size_t textLength, const std::vector<std::uint32_t>& lengths,
+                 RowStore& rows) {
+    std::size_t cell = 0;
+    std::size_t cellStart = rows.textSize();
+    for (std::size_t left = textLength; left > 0;) {
+        const std::size_t n = std::min(left, kReadPiece);
+        if (!in.read(rows.growText(n, cellStart), n))
+            throw ReaderFailure(Kind::Failed, "incomplete reply");
+        left -= n;
+        while (cell < lengths.size() && rows.textSize() - cellStart >= lengths[cell])
+            cellStart += lengths[cell++];
+    }
+}
+
 void receiveRows(ReplyReader& in, std::uint32_t length, TableData& table,
                  std::vector<std::uint32_t>& lengths) {
     char countBytes[4];
@@ -325,20 +370,15 @@ void receiveRows(ReplyReader& in, std::uint32_t length, TableData& table,
         table.columns.size();
     if (cells * 4 > length - 4u)
         throw ReaderFailure(Kind::Failed, "malformed reply");
-    lengths.resize(cells);
-    if (!in.read(reinterpret_cast<char*>(lengths.data()), cells * 4))
-        throw ReaderFailure(Kind::Failed, "incomplete reply");
+    receiveLengths(in, cells, lengths);
     const std::size_t textLength = length - 4 - cells * 4;
     std::uint64_t sum = 0;
-    for (std::uint32_t& len : lengths) {
-        len = wire::getU32(reinterpret_cast<const unsigned char*>(&len));
+    for (const std::uint32_t len : lengths)
         sum += len;
-    }
     if (sum != textLength)
         throw ReaderFailure(Kind::Failed, "malformed reply");
     const std::size_t base = table.rows.textSize();
-    if (!in.read(table.rows.growText(textLength), textLength))
-        throw ReaderFailure(Kind::Failed, "incomplete reply");
+    receiveText(in, textLength, lengths, table.rows);
     table.rows.appendLengths(lengths, base);
 }
 
@@ -402,7 +442,7 @@ Reply receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle) {
         begun = true;
         const char tag = head[0];
         const std::uint32_t length = wire::getU32(reinterpret_cast<const unsigned char*>(head + 1));
-        if (length > wire::kMaxFrame)
+        if (!wire::frameLengthAllowed(tag, length))
             throw ReaderFailure(Kind::Failed, "malformed reply");
         if (tag == wire::kColumns && !haveColumns) {
             receiveColumns(*in, length, data);

@@ -89,6 +89,25 @@ private:
     int m_saved = -1;
 };
 
+/// This process's memory in KiB: resident at its peak, and its address
+/// space at its peak.
+struct PeakMemory {
+    long resident = 0;
+    long addressSpace = 0;
+};
+
+PeakMemory peakMemory() {
+    PeakMemory peak;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            peak.resident = std::stol(line.substr(6));
+        else if (line.starts_with("VmPeak:"))
+            peak.addressSpace = std::stol(line.substr(7));
+    }
+    return peak;
+}
+
 } // namespace
 
 class TestDataOpen : public QObject {
@@ -486,6 +505,47 @@ private slots:
         dataSet.SetCommandText("select * from comp");
         QVERIFY(!dataSet.Open());
         QCOMPARE(q(dataSet.OpenError()), message);
+    }
+
+    // A damaged reply whose frame claims a gigabyte and then ends: the open
+    // fails with a clear reason, and nothing is set aside for what never came.
+    void damagedFrameSetsNothingAside_data() {
+        QTest::addColumn<QString>("frames"); // printf format
+        QTest::addColumn<QString>("reason");
+        // One text column named "a", as a reader sends it.
+        const QString columns = "H\\012\\000\\000\\000\\001\\000\\000\\000\\012\\001\\000\\000\\000a";
+        // First, as the peak of the address space never comes down again.
+        QTest::newRow("one value") << columns +
+                                          "B\\000\\000\\000\\100\\001\\000\\000\\000\\370\\377\\377\\077"
+                                   << "incomplete reply";
+        QTest::newRow("columns") << "H\\000\\000\\000\\100"
+                                 << "malformed reply";
+        QTest::newRow("rows") << columns + "B\\000\\000\\000\\100\\377\\377\\377\\017"
+                              << "incomplete reply";
+    }
+    void damagedFrameSetsNothingAside() {
+        QFETCH(QString, frames);
+        QFETCH(QString, reason);
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 1)});
+        DataAccessComponents components;
+        components.readerProgram = fixture.root() / "fake-reader";
+        writeScript(components.readerProgram, "printf '" + frames.toStdString() + "' >&3");
+        RecordingReporter reporter;
+        TADODataSet dataSet(&reporter, components);
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from comp");
+        std::ofstream("/proc/self/clear_refs") << "5"; // the resident peak starts again from here
+        const PeakMemory before = peakMemory();
+        QVERIFY(!dataSet.Open());
+        const PeakMemory after = peakMemory();
+        QCOMPARE(q(dataSet.OpenError()), "The catalog reader failed while reading table 'comp' of '" +
+                                             QString(kShownPath) + "' (" + reason + ")");
+        QVERIFY2(after.resident - before.resident < 64 * 1024,
+                 qPrintable(QString::number(after.resident - before.resident) + " KiB more resident"));
+        QVERIFY2(after.addressSpace - before.addressSpace < 256 * 1024,
+                 qPrintable(QString::number(after.addressSpace - before.addressSpace) +
+                            " KiB more address space"));
     }
 
     void componentsMissing_data() {
