@@ -4,6 +4,8 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/data/data_error.h"
+#include "platform/data/reader_protocol.h"
+#include "platform/data/reply_frames.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -546,6 +548,55 @@ private slots:
         QVERIFY2(after.addressSpace - before.addressSpace < 256 * 1024,
                  qPrintable(QString::number(after.addressSpace - before.addressSpace) +
                             " KiB more address space"));
+    }
+
+    // Values of every size, some far larger than the store's blocks and the
+    // pieces a reply is read in, each read back whole from the reply's bytes.
+    void replyFramesKeepEveryCellWhole() {
+        namespace wire = brovix::data::wire;
+        std::vector<std::string> cells;
+        const std::size_t sizes[] = {0, 1, 1000, 700000, 3, 5000000, 17, 1 << 20, 9000000, 2};
+        for (std::size_t i = 0; i < 40; ++i) {
+            std::string cell(sizes[i % std::size(sizes)], static_cast<char>('a' + i % 26));
+            if (!cell.empty())
+                cell.front() = cell.back() = '|';
+            cells.push_back(std::move(cell));
+        }
+        std::string columns;
+        wire::putU32(columns, 2);
+        for (const char* name : {"x", "y"}) {
+            wire::putU8(columns, wire::kTypeMemo);
+            wire::putString(columns, name);
+        }
+        std::string reply(1, wire::kColumns);
+        wire::putU32(reply, static_cast<std::uint32_t>(columns.size()));
+        reply += columns;
+        // Batches of three rows, as a reader sends them.
+        for (std::size_t first = 0; first < cells.size(); first += 6) {
+            const std::size_t end = std::min(first + 6, cells.size());
+            std::string lengths;
+            std::string text;
+            for (std::size_t i = first; i < end; ++i) {
+                wire::putU32(lengths, static_cast<std::uint32_t>(cells[i].size()));
+                text += cells[i];
+            }
+            reply += wire::kRows;
+            wire::putU32(reply, static_cast<std::uint32_t>(4 + lengths.size() + text.size()));
+            wire::putU32(reply, static_cast<std::uint32_t>((end - first) / 2));
+            reply += lengths + text;
+        }
+        reply += wire::kDone;
+        wire::putU32(reply, 8);
+        wire::putU64(reply, cells.size() / 2);
+
+        MemoryReplySource source(reply);
+        TableData table;
+        std::optional<ReaderFailure> refusal;
+        QVERIFY(readReplyFrames(source, table, refusal) == ReplyEnd::Whole);
+        QVERIFY(!refusal);
+        QCOMPARE(table.rows.rowCount(), cells.size() / 2);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            QVERIFY2(table.rows.text(i / 2, i % 2) == cells[i], qPrintable("cell " + QString::number(i)));
     }
 
     void componentsMissing_data() {
