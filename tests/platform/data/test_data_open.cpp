@@ -350,6 +350,47 @@ private slots:
         QVERIFY(dataSet.FieldText(1) == std::string(70000, 'a'));
     }
 
+    // A memo whose chain of long-value rows loops back on a row that carries
+    // nothing but its own address (a damaged file): reading stops there, with
+    // what came before, instead of going round for ever.
+    void longValueChainThatLoops() {
+        CatalogFixture fixture;
+        const std::string memo(3000, 'm'); // two rows of a chain
+        Table t;
+        t.name = "health";
+        t.columns = {{"Product_SKU", ColumnType::Text}, {"Short_Description", ColumnType::Memo}};
+        t.rows.push_back({std::string("S1"), memo});
+        t.rows.push_back({std::string("S2"), std::string("short")});
+        fixture.writeCatalog({t});
+        {
+            // The chain's last row is written first: the first page owned by
+            // "LVAL". Its row 0 becomes four bytes, its own address.
+            std::fstream f(fixture.catalogPath(), std::ios::in | std::ios::out | std::ios::binary);
+            std::vector<char> page(4096);
+            std::streamoff at = 0;
+            while (f.read(page.data(), 4096) &&
+                   (page[0] != 1 || std::string_view(page.data() + 4, 4) != "LVAL"))
+                at += 4096;
+            QVERIFY(f);
+            const auto number = static_cast<std::uint32_t>(at / 4096);
+            const char self[4] = {0, static_cast<char>(number & 0xFF), static_cast<char>(number >> 8), 0};
+            f.seekp(at + 0x0E);
+            f.write("\xFC\x0F", 2);
+            f.seekp(at + 0xFFC);
+            f.write(self, 4);
+        }
+        DataAccessComponents components;
+        components.readerIdleTimeout = std::chrono::seconds(5);
+        TADODataSet dataSet(nullptr, components);
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from health");
+        QVERIFY2(dataSet.Open(), dataSet.OpenError().c_str());
+        QCOMPARE(q(dataSet.FieldText(0)), QString("S1"));
+        QVERIFY(!dataSet.FieldText(1).empty() && memo.starts_with(dataSet.FieldText(1)));
+        dataSet.Next();
+        QCOMPARE(q(dataSet.FieldText(1)), QString("short"));
+    }
+
     void columnsByNameInAnyCase() {
         CatalogFixture fixture;
         fixture.writeCatalog(
