@@ -434,12 +434,12 @@ private:
                 out.resize(at);
                 return false;
             }
-            // A piece that filled the room holds all but the terminator.
-            std::size_t bytes = piece - 1;
-            if (indicator >= 0)
-                bytes = std::min(bytes, static_cast<std::size_t>(indicator));
-            else if (rc == SQL_SUCCESS)
-                bytes = ::strnlen(out.data() + at, piece - 1);
+            // A whole value's length is the driver's; a cut piece ends at its
+            // terminator, as a driver may stop short of the room's end rather
+            // than split a character.
+            const std::size_t bytes = rc == SQL_SUCCESS && indicator >= 0
+                                          ? std::min(piece - 1, static_cast<std::size_t>(indicator))
+                                          : ::strnlen(out.data() + at, piece - 1);
             out.resize(at + bytes);
             if (out.size() - base > kMaxValueBytes) {
                 out.resize(base);
