@@ -25,7 +25,8 @@
 //   'B' rows:     u32 row count, u32 value lengths (row by row), value bytes
 //   'E' error:    u8 ReaderError, then a detail text
 //   'D' done:     u64 number of rows sent
-// A reply that stops before 'D' or 'E' means the reader failed.
+// A reply that stops before 'D' or 'E' means the reader failed. Each kind of
+// frame has a longest length (below); a longer one is a damaged reply.
 namespace brovix::data::wire {
 
 inline constexpr std::uint32_t kRequestMagic = 0x31585242;      // "BRX1"
