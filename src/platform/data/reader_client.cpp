@@ -2,6 +2,7 @@
 
 #include "common/unique_fd.h"
 #include "platform/data/reader_protocol.h"
+#include "platform/data/reply_frames.h"
 
 #include <cerrno>
 #include <csignal>
@@ -78,12 +79,12 @@ private:
 };
 
 /// Reads the reply with a limit on silence.
-class ReplyReader {
+class ReplyReader : public ReplySource {
 public:
     ReplyReader(int fd, std::chrono::milliseconds idle) : m_fd(fd), m_idle(idle) {}
 
     /// Exactly `size` bytes into `out`; false at the end of the reply.
-    bool read(char* out, std::size_t size) {
+    bool read(char* out, std::size_t size) override {
         while (size > 0) {
             if (m_begin == m_end) {
                 // Large blocks go straight to their destination.
@@ -288,60 +289,6 @@ private:
     posix_spawnattr_t m_attr{};
 };
 
-void receiveColumns(ReplyReader& in, std::uint32_t length, TableData& table) {
-    std::string payload(length, '\0');
-    if (!in.read(payload.data(), length))
-        throw ReaderFailure(Kind::Failed, "incomplete reply");
-    std::string_view p(payload);
-    auto need = [&](std::size_t n) {
-        if (p.size() < n)
-            throw ReaderFailure(Kind::Failed, "malformed reply");
-    };
-    auto u8 = [](std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); };
-    need(4);
-    const std::uint32_t count = wire::getU32(u8(p));
-    p.remove_prefix(4);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        need(5);
-        ColumnInfo column;
-        column.type = u8(p)[0];
-        const std::uint32_t nameLength = wire::getU32(u8(p) + 1);
-        p.remove_prefix(5);
-        need(nameLength);
-        column.name.assign(p.substr(0, nameLength));
-        p.remove_prefix(nameLength);
-        table.columns.push_back(std::move(column));
-    }
-    table.rows = RowStore(table.columns.size());
-}
-
-void receiveRows(ReplyReader& in, std::uint32_t length, TableData& table,
-                 std::vector<std::uint32_t>& lengths) {
-    char countBytes[4];
-    if (length < 4 || !in.read(countBytes, 4))
-        throw ReaderFailure(Kind::Failed, "incomplete reply");
-    const std::uint64_t cells =
-        static_cast<std::uint64_t>(wire::getU32(reinterpret_cast<const unsigned char*>(countBytes))) *
-        table.columns.size();
-    if (cells * 4 > length - 4u)
-        throw ReaderFailure(Kind::Failed, "malformed reply");
-    lengths.resize(cells);
-    if (!in.read(reinterpret_cast<char*>(lengths.data()), cells * 4))
-        throw ReaderFailure(Kind::Failed, "incomplete reply");
-    const std::size_t textLength = length - 4 - cells * 4;
-    std::uint64_t sum = 0;
-    for (std::uint32_t& len : lengths) {
-        len = wire::getU32(reinterpret_cast<const unsigned char*>(&len));
-        sum += len;
-    }
-    if (sum != textLength)
-        throw ReaderFailure(Kind::Failed, "malformed reply");
-    const std::size_t base = table.rows.textSize();
-    if (!in.read(table.rows.growText(textLength), textLength))
-        throw ReaderFailure(Kind::Failed, "incomplete reply");
-    table.rows.appendLengths(lengths, base);
-}
-
 ReaderProcess spawnReader(const fs::path& program, bool withEnvironment) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
@@ -385,64 +332,18 @@ struct Reply {
 
 Reply receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle) {
     Reply reply;
-    TableData& data = reply.table;
     auto in = std::make_unique<ReplyReader>(reader.socket(), idle);
-    std::vector<std::uint32_t> lengths;
-    bool haveColumns = false;
-    bool begun = false;
     // Any failure below leaves the caller's `reader` to stop and reap a
     // reader still running.
-    for (;;) {
-        char head[5];
-        if (!in->read(head, sizeof head)) {
-            if (!begun)
-                throw EndedUnasked{};
-            throwForStatus(reader.wait());
-        }
-        begun = true;
-        const char tag = head[0];
-        const std::uint32_t length = wire::getU32(reinterpret_cast<const unsigned char*>(head + 1));
-        if (length > wire::kMaxFrame)
-            throw ReaderFailure(Kind::Failed, "malformed reply");
-        if (tag == wire::kColumns && !haveColumns) {
-            receiveColumns(*in, length, data);
-            haveColumns = true;
-        } else if (tag == wire::kRows && haveColumns) {
-            receiveRows(*in, length, data, lengths);
-        } else if (tag == wire::kError && length >= 1) {
-            std::string payload(length, '\0');
-            if (!in->read(payload.data(), length))
-                throwForStatus(reader.wait());
-            std::string detail = payload.substr(1);
-            switch (static_cast<wire::ReaderError>(payload[0])) {
-            case wire::ReaderError::NoTable:
-                reply.refusal.emplace(Kind::NoTable, std::move(detail));
-                break;
-            case wire::ReaderError::CannotOpen:
-                reply.refusal.emplace(Kind::CannotOpen, std::move(detail));
-                break;
-            case wire::ReaderError::Damaged:
-                reply.refusal.emplace(Kind::Damaged, std::move(detail));
-                break;
-            case wire::ReaderError::Driver:
-                reply.refusal.emplace(Kind::Driver, std::move(detail));
-                break;
-            default:
-                reply.refusal.emplace(Kind::Failed, std::move(detail));
-                break;
-            }
-            return reply;
-        } else if (tag == wire::kDone && haveColumns && length == 8) {
-            char count[8];
-            if (!in->read(count, sizeof count))
-                throwForStatus(reader.wait());
-            if (wire::getU64(reinterpret_cast<const unsigned char*>(count)) != data.rows.rowCount())
-                throw ReaderFailure(Kind::Failed, "malformed reply");
-            return reply;
-        } else {
-            throw ReaderFailure(Kind::Failed, "malformed reply");
-        }
+    switch (readReplyFrames(*in, reply.table, reply.refusal)) {
+    case ReplyEnd::NotBegun:
+        throw EndedUnasked{};
+    case ReplyEnd::Cut:
+        throwForStatus(reader.wait());
+    case ReplyEnd::Whole:
+        break;
     }
+    return reply;
 }
 
 } // namespace

@@ -36,6 +36,21 @@ std::uint64_t getU64(const unsigned char* p) {
     return static_cast<std::uint64_t>(getU32(p)) | (static_cast<std::uint64_t>(getU32(p + 4)) << 32);
 }
 
+bool frameLengthAllowed(char tag, std::uint32_t length) {
+    switch (tag) {
+    case kColumns:
+        return length >= 4 && length <= kMaxColumnsFrame;
+    case kRows:
+        return length >= 4 && length <= kMaxFrame;
+    case kError:
+        return length >= 1 && length <= kMaxErrorFrame;
+    case kDone:
+        return length == 8;
+    default:
+        return false;
+    }
+}
+
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());

@@ -25,7 +25,8 @@
 //   'B' rows:     u32 row count, u32 value lengths (row by row), value bytes
 //   'E' error:    u8 ReaderError, then a detail text
 //   'D' done:     u64 number of rows sent
-// A reply that stops before 'D' or 'E' means the reader failed.
+// A reply that stops before 'D' or 'E' means the reader failed. Each kind of
+// frame has a longest length (below); a longer one is a damaged reply.
 namespace brovix::data::wire {
 
 inline constexpr std::uint32_t kRequestMagic = 0x31585242;      // "BRX1"
@@ -50,8 +51,15 @@ inline constexpr std::uint8_t kTypeText = 0x0A;
 inline constexpr std::uint8_t kTypeMemo = 0x0C;
 inline constexpr std::uint8_t kTypeNumeric = 0x10;
 
-/// Longest frame the data set accepts: a defence against a damaged reply.
+/// Longest frames the data set accepts, rows and the others: a defence
+/// against a damaged reply, checked before anything is set aside for it.
 inline constexpr std::uint32_t kMaxFrame = 1u << 30;
+inline constexpr std::uint32_t kMaxColumnsFrame = 16u << 20;
+inline constexpr std::uint32_t kMaxErrorFrame = 1u << 20;
+
+/// Whether a reply frame of `tag` may carry `length` bytes: a known tag,
+/// within its limit.
+bool frameLengthAllowed(char tag, std::uint32_t length);
 
 enum class ReaderError : std::uint8_t {
     BadRequest = 1, ///< the request could not be read

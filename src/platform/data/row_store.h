@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,24 @@ public:
     }
 
     /// Bulk filling, as the reader's replies arrive: room for `length` more
-    /// bytes of text (all of one or more whole cells), then the cells' lengths.
-    char* growText(std::size_t length) {
+    /// bytes of text, then the cells' lengths. The text from `keepFrom` on
+    /// (where the first cell not yet whole begins; textSize() when none is)
+    /// stays contiguous with the room: when the block is full it moves to a
+    /// new one, so that no cell spans two blocks. A long cell thus grows as
+    /// its bytes arrive, at the cost of copying it a few times.
+    char* growText(std::size_t length, std::size_t keepFrom) {
         if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < length) {
-            const std::size_t capacity = std::max(length, kBlockBytes);
-            m_blocks.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0, m_size});
+            const std::size_t carried = m_size - keepFrom;
+            const std::size_t capacity = std::max(kBlockBytes, 2 * (carried + length));
+            Block block{std::make_unique_for_overwrite<char[]>(capacity), capacity, carried, keepFrom};
+            if (carried > 0) {
+                Block& last = m_blocks.back();
+                std::memcpy(block.data.get(), last.data.get() + last.size - carried, carried);
+                last.size -= carried;
+                if (last.size == 0)
+                    m_blocks.pop_back();
+            }
+            m_blocks.push_back(std::move(block));
         }
         Block& block = m_blocks.back();
         char* at = block.data.get() + block.size;
@@ -46,6 +60,7 @@ public:
         m_size += length;
         return at;
     }
+    char* growText(std::size_t length) { return growText(length, m_size); }
     void appendLengths(const std::vector<std::uint32_t>& lengths, std::size_t firstOffset) {
         std::size_t offset = firstOffset;
         for (std::uint32_t len : lengths) {

@@ -4,6 +4,8 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/data/data_error.h"
+#include "platform/data/reader_protocol.h"
+#include "platform/data/reply_frames.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -88,6 +90,25 @@ private:
     fs::path m_file;
     int m_saved = -1;
 };
+
+/// This process's memory in KiB: resident at its peak, and its address
+/// space at its peak.
+struct PeakMemory {
+    long resident = 0;
+    long addressSpace = 0;
+};
+
+PeakMemory peakMemory() {
+    PeakMemory peak;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            peak.resident = std::stol(line.substr(6));
+        else if (line.starts_with("VmPeak:"))
+            peak.addressSpace = std::stol(line.substr(7));
+    }
+    return peak;
+}
 
 } // namespace
 
@@ -329,6 +350,47 @@ private slots:
         QVERIFY(dataSet.FieldText(1) == std::string(70000, 'a'));
     }
 
+    // A memo whose chain of long-value rows loops back on a row that carries
+    // nothing but its own address (a damaged file): reading stops there, with
+    // what came before, instead of going round for ever.
+    void longValueChainThatLoops() {
+        CatalogFixture fixture;
+        const std::string memo(3000, 'm'); // two rows of a chain
+        Table t;
+        t.name = "health";
+        t.columns = {{"Product_SKU", ColumnType::Text}, {"Short_Description", ColumnType::Memo}};
+        t.rows.push_back({std::string("S1"), memo});
+        t.rows.push_back({std::string("S2"), std::string("short")});
+        fixture.writeCatalog({t});
+        {
+            // The chain's last row is written first: the first page owned by
+            // "LVAL". Its row 0 becomes four bytes, its own address.
+            std::fstream f(fixture.catalogPath(), std::ios::in | std::ios::out | std::ios::binary);
+            std::vector<char> page(4096);
+            std::streamoff at = 0;
+            while (f.read(page.data(), 4096) &&
+                   (page[0] != 1 || std::string_view(page.data() + 4, 4) != "LVAL"))
+                at += 4096;
+            QVERIFY(f);
+            const auto number = static_cast<std::uint32_t>(at / 4096);
+            const char self[4] = {0, static_cast<char>(number & 0xFF), static_cast<char>(number >> 8), 0};
+            f.seekp(at + 0x0E);
+            f.write("\xFC\x0F", 2);
+            f.seekp(at + 0xFFC);
+            f.write(self, 4);
+        }
+        DataAccessComponents components;
+        components.readerIdleTimeout = std::chrono::seconds(5);
+        TADODataSet dataSet(nullptr, components);
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from health");
+        QVERIFY2(dataSet.Open(), dataSet.OpenError().c_str());
+        QCOMPARE(q(dataSet.FieldText(0)), QString("S1"));
+        QVERIFY(!dataSet.FieldText(1).empty() && memo.starts_with(dataSet.FieldText(1)));
+        dataSet.Next();
+        QCOMPARE(q(dataSet.FieldText(1)), QString("short"));
+    }
+
     void columnsByNameInAnyCase() {
         CatalogFixture fixture;
         fixture.writeCatalog(
@@ -486,6 +548,96 @@ private slots:
         dataSet.SetCommandText("select * from comp");
         QVERIFY(!dataSet.Open());
         QCOMPARE(q(dataSet.OpenError()), message);
+    }
+
+    // A damaged reply whose frame claims a gigabyte and then ends: the open
+    // fails with a clear reason, and nothing is set aside for what never came.
+    void damagedFrameSetsNothingAside_data() {
+        QTest::addColumn<QString>("frames"); // printf format
+        QTest::addColumn<QString>("reason");
+        // One text column named "a", as a reader sends it.
+        const QString columns = "H\\012\\000\\000\\000\\001\\000\\000\\000\\012\\001\\000\\000\\000a";
+        // First, as the peak of the address space never comes down again.
+        QTest::newRow("one value") << columns +
+                                          "B\\000\\000\\000\\100\\001\\000\\000\\000\\370\\377\\377\\077"
+                                   << "incomplete reply";
+        QTest::newRow("columns") << "H\\000\\000\\000\\100"
+                                 << "malformed reply";
+        QTest::newRow("rows") << columns + "B\\000\\000\\000\\100\\377\\377\\377\\017"
+                              << "incomplete reply";
+    }
+    void damagedFrameSetsNothingAside() {
+        QFETCH(QString, frames);
+        QFETCH(QString, reason);
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 1)});
+        DataAccessComponents components;
+        components.readerProgram = fixture.root() / "fake-reader";
+        writeScript(components.readerProgram, "printf '" + frames.toStdString() + "' >&3");
+        RecordingReporter reporter;
+        TADODataSet dataSet(&reporter, components);
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText("select * from comp");
+        std::ofstream("/proc/self/clear_refs") << "5"; // the resident peak starts again from here
+        const PeakMemory before = peakMemory();
+        QVERIFY(!dataSet.Open());
+        const PeakMemory after = peakMemory();
+        QCOMPARE(q(dataSet.OpenError()), "The catalog reader failed while reading table 'comp' of '" +
+                                             QString(kShownPath) + "' (" + reason + ")");
+        QVERIFY2(after.resident - before.resident < 64 * 1024,
+                 qPrintable(QString::number(after.resident - before.resident) + " KiB more resident"));
+        QVERIFY2(after.addressSpace - before.addressSpace < 256 * 1024,
+                 qPrintable(QString::number(after.addressSpace - before.addressSpace) +
+                            " KiB more address space"));
+    }
+
+    // Values of every size, some far larger than the store's blocks and the
+    // pieces a reply is read in, each read back whole from the reply's bytes.
+    void replyFramesKeepEveryCellWhole() {
+        namespace wire = brovix::data::wire;
+        std::vector<std::string> cells;
+        const std::size_t sizes[] = {0, 1, 1000, 700000, 3, 5000000, 17, 1 << 20, 9000000, 2};
+        for (std::size_t i = 0; i < 40; ++i) {
+            std::string cell(sizes[i % std::size(sizes)], static_cast<char>('a' + i % 26));
+            if (!cell.empty())
+                cell.front() = cell.back() = '|';
+            cells.push_back(std::move(cell));
+        }
+        std::string columns;
+        wire::putU32(columns, 2);
+        for (const char* name : {"x", "y"}) {
+            wire::putU8(columns, wire::kTypeMemo);
+            wire::putString(columns, name);
+        }
+        std::string reply(1, wire::kColumns);
+        wire::putU32(reply, static_cast<std::uint32_t>(columns.size()));
+        reply += columns;
+        // Batches of three rows, as a reader sends them.
+        for (std::size_t first = 0; first < cells.size(); first += 6) {
+            const std::size_t end = std::min(first + 6, cells.size());
+            std::string lengths;
+            std::string text;
+            for (std::size_t i = first; i < end; ++i) {
+                wire::putU32(lengths, static_cast<std::uint32_t>(cells[i].size()));
+                text += cells[i];
+            }
+            reply += wire::kRows;
+            wire::putU32(reply, static_cast<std::uint32_t>(4 + lengths.size() + text.size()));
+            wire::putU32(reply, static_cast<std::uint32_t>((end - first) / 2));
+            reply += lengths + text;
+        }
+        reply += wire::kDone;
+        wire::putU32(reply, 8);
+        wire::putU64(reply, cells.size() / 2);
+
+        MemoryReplySource source(reply);
+        TableData table;
+        std::optional<ReaderFailure> refusal;
+        QVERIFY(readReplyFrames(source, table, refusal) == ReplyEnd::Whole);
+        QVERIFY(!refusal);
+        QCOMPARE(table.rows.rowCount(), cells.size() / 2);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            QVERIFY2(table.rows.text(i / 2, i % 2) == cells[i], qPrintable("cell " + QString::number(i)));
     }
 
     void componentsMissing_data() {

@@ -61,6 +61,27 @@ QByteArray joined(const std::vector<std::string>& messages) {
     return text;
 }
 
+/// `bytes` bytes of text that tell one value and place from another, with a
+/// character of two bytes at the start.
+std::string longText(std::size_t bytes, char tag) {
+    std::string text = "Cr\u00e8me ";
+    for (std::size_t i = 0; text.size() < bytes; ++i)
+        text += tag + std::to_string(i) + ' ';
+    text.resize(bytes);
+    return text;
+}
+
+/// Where two long texts differ, without printing them.
+QByteArray firstDifference(std::string_view got, std::string_view expected) {
+    std::size_t same = 0;
+    while (same < got.size() && same < expected.size() && got[same] == expected[same])
+        ++same;
+    return QByteArray::number(qulonglong(got.size())) + " bytes, expected " +
+           QByteArray::number(qulonglong(expected.size())) + "; they differ from byte " +
+           QByteArray::number(qulonglong(same)) + ": '" +
+           QByteArray::fromStdString(std::string(got.substr(same, 60))) + "'";
+}
+
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -403,6 +424,72 @@ private slots:
         const QString fifth = backend(ownConnections);
         QVERIFY(!fifth.isEmpty());
         QVERIFY(backend(ownConnections) != fifth);
+        QVERIFY2(reporter.messages.empty(), joined(reporter.messages).constData());
+    }
+
+    // SQLite keeps any text in any column, whatever its declared type: values
+    // far longer than the room the reader binds for their column come back
+    // whole, and the tables read after them through the same reader too.
+    void longValuesComeBackWhole() {
+        const std::vector<std::vector<std::string>> rows = {
+            {"S1", longText(3000, 'a'), "12.5", "1", "short"},
+            {"S2", longText(900 * 1024, 'b'), "not a price: " + longText(300, 'p'), "0", longText(5000, 'm')},
+            {"S3", "short", "12.50 USD, 15.00 USD until " + longText(80, 'q'), "1", ""},
+            {"S4", longText(64 << 20, 'c'), "-0.5", "0", longText(2000, 'n')},
+            {"S5", "after the longest", "7", "1", "last"},
+        };
+        std::string script = "create table long_values (Product_SKU varchar(255), Product_Name varchar(255), "
+                             "MSRP money, Free boolean, Short_Description text);\n";
+        for (const auto& row : rows) {
+            script += "insert into long_values values (";
+            for (std::size_t c = 0; c < row.size(); ++c)
+                script += (c ? ",'" : "'") + row[c] + "'";
+            script += ");\n";
+        }
+        QProcess sqlite;
+        sqlite.start("sqlite3", {QString::fromStdString(m_sqliteFile.string())});
+        QVERIFY(sqlite.waitForStarted(20000));
+        sqlite.write(QByteArray::fromStdString(script));
+        sqlite.closeWriteChannel();
+        QVERIFY(sqlite.waitForFinished(120000));
+        QVERIFY2(sqlite.exitCode() == 0, sqlite.readAllStandardError().constData());
+
+        m_fixture->writeOdbcIni(odbcIni("sqlite"));
+        RecordingReporter reporter;
+        {
+            TADODataSet dataSet(&reporter);
+            dataSet.SetConnectionString(kCatalogConnectionString);
+            dataSet.SetCommandText("select * from long_values");
+            QVERIFY2(dataSet.Open(), dataSet.OpenError().c_str());
+            QCOMPARE(dataSet.RecordCount(), rows.size());
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                    std::string expected = rows[r][c];
+                    if (c == 3)
+                        expected = expected == "1" ? "True" : "False";
+                    QVERIFY2(dataSet.FieldText(c) == expected,
+                             "row " + QByteArray::number(qulonglong(r)) + ", column " +
+                                 QByteArray::number(qulonglong(c)) + ": " +
+                                 firstDifference(dataSet.FieldText(c), expected));
+                }
+                dataSet.Next();
+            }
+        }
+        const std::vector<std::string> commands = commandTexts();
+        for (const char* table : {"select * from top_10", "select * from edge_values"}) {
+            const std::size_t t = std::find(commands.begin(), commands.end(), table) - commands.begin();
+            TADODataSet dataSet(&reporter);
+            dataSet.SetConnectionString(kCatalogConnectionString);
+            dataSet.SetCommandText(table);
+            QVERIFY2(dataSet.Open(), dataSet.OpenError().c_str());
+            std::vector<std::string> cells;
+            for (std::size_t row = 0; row < dataSet.RecordCount(); ++row, dataSet.Next())
+                for (std::size_t c = 0; c < dataSet.Fields().size(); ++c) {
+                    cells.emplace_back(dataSet.FieldText(c));
+                    cells.push_back(dataSet.FieldDisplayText(c));
+                }
+            QVERIFY(cells == m_fromFile.cells[t]);
+        }
         QVERIFY2(reporter.messages.empty(), joined(reporter.messages).constData());
     }
 

@@ -10,6 +10,7 @@
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,11 +21,15 @@ namespace {
 constexpr std::size_t kBlockBytes = 1 << 20;
 constexpr std::size_t kMaxBlockRows = 1024;
 /// Characters bound for a text value of a declared size, and bytes bound for
-/// one of a long type; longer values are read on their own.
+/// one of a long type. Drivers need not keep to the size they declare (SQLite
+/// keeps any text in any column): a value longer than its bound room is read
+/// on its own, whatever its type.
 constexpr std::size_t kBoundTextChars = 4096;
 constexpr std::size_t kBoundLongTextBytes = 4096;
 /// Bytes bound for a number sent as text (decimals, money, flags).
 constexpr std::size_t kBoundNumberBytes = 72;
+/// The longest value a data set takes: a reply frame must hold its row.
+constexpr std::size_t kMaxValueBytes = std::size_t{256} << 20;
 
 using WideString = std::basic_string<SQLWCHAR>;
 
@@ -131,9 +136,8 @@ struct Column {
     std::string name;
     Form form = Form::Text;
     std::uint8_t wireType = wire::kTypeText;
-    SQLSMALLINT cType = SQL_C_WCHAR;
-    std::size_t width = 0;  ///< bytes of one bound value
-    bool mayBeLong = false; ///< values may not fit the bound width
+    SQLSMALLINT cType = SQL_C_CHAR;
+    std::size_t width = 0; ///< bytes of one bound value
     std::vector<unsigned char> values;
     std::vector<SQLLEN> indicators;
 };
@@ -159,7 +163,6 @@ void classify(Column& column, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT sca
     auto text = [&](std::uint8_t wireType, bool longType) {
         const bool fits = !longType && size > 0 && size <= kBoundTextChars;
         set(Form::Text, wireType, SQL_C_CHAR, fits ? size * 4 + 1 : kBoundLongTextBytes);
-        column.mayBeLong = !fits;
     };
     switch (sqlType) {
     case SQL_CHAR:
@@ -196,8 +199,7 @@ void classify(Column& column, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT sca
             set(Form::Currency, wire::kTypeCurrency, SQL_C_CHAR, kBoundNumberBytes);
         else
             set(Form::Decimal, wire::kTypeNumeric, SQL_C_CHAR,
-                std::max<std::size_t>(size + 4, kBoundNumberBytes));
-        column.mayBeLong = true;
+                std::max<std::size_t>(std::min<SQLULEN>(size, kBoundTextChars) + 4, kBoundNumberBytes));
         break;
     case SQL_BIT:
         set(Form::Boolean, wire::kTypeBoolean, SQL_C_BIT, sizeof(unsigned char));
@@ -315,11 +317,14 @@ public:
                 break;
             if (!SQL_SUCCEEDED(rc))
                 return sendDriverError(m_fd, m_stmt, "Fetching the rows");
-            for (std::size_t row = 0; row < m_fetched && (maxRows == 0 || m_rows.rows() < maxRows); ++row) {
+            // Never more rows than the bound arrays hold, whatever the driver says.
+            const std::size_t fetched = std::min<std::size_t>(m_fetched, m_blockRows);
+            for (std::size_t row = 0; row < fetched && (maxRows == 0 || m_rows.rows() < maxRows); ++row) {
                 for (std::size_t c = 0; c < m_columns.size(); ++c) {
                     const std::size_t start = m_rows.text().size();
                     if (!appendValue(c, row))
-                        return sendDriverError(m_fd, m_stmt, "Reading a long value");
+                        return m_tooLong ? sendTooLong(c)
+                                         : sendDriverError(m_fd, m_stmt, "Reading a long value");
                     m_rows.endValue(start);
                 }
                 if (!m_rows.endRow())
@@ -331,7 +336,7 @@ public:
 
 private:
     /// The value of one column of one fetched row, as text; false when a
-    /// long value could not be read.
+    /// value that did not fit its bound room could not be read.
     bool appendValue(std::size_t c, std::size_t row) {
         Column& column = m_columns[c];
         if (column.form == Form::None)
@@ -340,16 +345,9 @@ private:
         if (indicator == SQL_NULL_DATA)
             return true;
         const unsigned char* value = column.values.data() + row * column.width;
-        const std::size_t terminator = column.cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 1;
-        const bool cut =
-            column.mayBeLong &&
-            (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) + terminator > column.width);
         switch (column.form) {
         case Form::Text:
-            if (cut)
-                return appendLong(c, row, m_rows.text());
-            m_rows.text().append(reinterpret_cast<const char*>(value), static_cast<std::size_t>(indicator));
-            return true;
+            return appendText(c, row, m_rows.text());
         case Form::Integer:
             m_rows.text() += formatInteger(load<SQLBIGINT>(value));
             return true;
@@ -385,12 +383,8 @@ private:
             break;
         }
         std::string number;
-        if (cut) {
-            if (!appendLong(c, row, number))
-                return false;
-        } else {
-            number.assign(reinterpret_cast<const char*>(value), static_cast<std::size_t>(indicator));
-        }
+        if (!appendText(c, row, number))
+            return false;
         if (column.form == Form::Currency)
             m_rows.text() += currencyPlainFromDecimal(number);
         else if (column.form == Form::BooleanText)
@@ -400,36 +394,72 @@ private:
         return true;
     }
 
-    /// A value longer than its bound room, read whole on its own: the row is
-    /// made the current one of the block first when the block has more.
-    bool appendLong(std::size_t c, std::size_t row, std::string& out) {
+    /// A value bound as text: the bytes in its bound room when it fits, else
+    /// read whole on its own. Never more than the room holds is copied from
+    /// it: the length the driver reports is the value's, not the room's.
+    bool appendText(std::size_t c, std::size_t row, std::string& out) {
+        const Column& column = m_columns[c];
+        const SQLLEN indicator = column.indicators[row];
+        if (indicator < 0 || static_cast<std::size_t>(indicator) >= column.width)
+            return appendLong(c, row, indicator, out);
+        out.append(reinterpret_cast<const char*>(column.values.data() + row * column.width),
+                   static_cast<std::size_t>(indicator));
+        return true;
+    }
+
+    /// A value longer than its bound room (`reported`: its length, or
+    /// SQL_NO_TOTAL), read whole with SQLGetData: the row is made the current
+    /// one of the block first when the block has more. A length the driver
+    /// gives is read in one piece, as some drivers copy a value's rest again
+    /// for every piece.
+    bool appendLong(std::size_t c, std::size_t row, SQLLEN reported, std::string& out) {
         SQLHSTMT stmt = m_stmt.get();
         if (m_blockRows > 1 && !SQL_SUCCEEDED(SQLSetPos(stmt, static_cast<SQLSETPOSIROW>(row + 1),
                                                         SQL_POSITION, SQL_LOCK_NO_CHANGE)))
             return false;
-        const Column& column = m_columns[c];
-        const bool wideText = column.cType == SQL_C_WCHAR;
-        std::vector<unsigned char> buffer(64 * 1024);
+        const std::size_t base = out.size();
+        std::size_t piece = reported > 0 ? static_cast<std::size_t>(reported) + 1 : std::size_t{64} << 10;
         for (;;) {
+            piece = std::min(piece, kMaxValueBytes - (out.size() - base) + 2);
+            const std::size_t at = out.size();
+            out.resize(at + piece);
             SQLLEN indicator = 0;
-            const SQLRETURN rc = SQLGetData(stmt, static_cast<SQLUSMALLINT>(c + 1), column.cType,
-                                            buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
-            if (rc == SQL_NO_DATA || indicator == SQL_NULL_DATA)
+            const SQLRETURN rc = SQLGetData(stmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR,
+                                            out.data() + at, static_cast<SQLLEN>(piece), &indicator);
+            if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && indicator == SQL_NULL_DATA)) {
+                out.resize(at);
                 return true;
-            if (!SQL_SUCCEEDED(rc))
+            }
+            if (!SQL_SUCCEEDED(rc)) {
+                out.resize(at);
                 return false;
-            const std::size_t unit = wideText ? sizeof(SQLWCHAR) : 1;
-            // A piece that filled the buffer holds all but the terminator.
-            std::size_t bytes = buffer.size() - unit;
-            if (rc == SQL_SUCCESS && indicator != SQL_NO_TOTAL)
-                bytes = std::min(bytes, static_cast<std::size_t>(indicator));
-            if (wideText)
-                appendWide(reinterpret_cast<const SQLWCHAR*>(buffer.data()), bytes / unit, out);
-            else
-                out.append(reinterpret_cast<const char*>(buffer.data()), bytes);
+            }
+            // A whole value's length is the driver's; a cut piece ends at its
+            // terminator, as a driver may stop short of the room's end rather
+            // than split a character.
+            const std::size_t bytes = rc == SQL_SUCCESS && indicator >= 0
+                                          ? std::min(piece - 1, static_cast<std::size_t>(indicator))
+                                          : ::strnlen(out.data() + at, piece - 1);
+            out.resize(at + bytes);
+            if (out.size() - base > kMaxValueBytes) {
+                out.resize(base);
+                m_tooLong = true;
+                return false;
+            }
             if (rc == SQL_SUCCESS)
                 return true;
+            // Truncated: the rest follows; its length, when the driver tells,
+            // counts from where this piece ended.
+            piece = indicator > static_cast<SQLLEN>(bytes) ? static_cast<std::size_t>(indicator) - bytes + 1
+                                                           : piece * 2;
         }
+    }
+
+    bool sendTooLong(std::size_t c) {
+        return wire::sendError(m_fd, wire::ReaderError::Driver,
+                               "A value in column " + text::quoted(m_columns[c].name, '\'') +
+                                   " is longer than " + std::to_string(kMaxValueBytes >> 20) +
+                                   " MB, more than a data set can hold");
     }
 
     template <typename T> static T load(const unsigned char* p) {
@@ -443,6 +473,7 @@ private:
     std::vector<Column>& m_columns;
     std::size_t m_blockRows;
     SQLULEN m_fetched = 0;
+    bool m_tooLong = false; ///< the value that could not be read was too long
     wire::RowBatches m_rows;
 };
 
@@ -458,7 +489,7 @@ bool sendRows(int fd, const Handle& dbc, const Handle& stmt, std::uint64_t maxRo
     std::string header;
     wire::putU32(header, static_cast<std::uint32_t>(count));
     std::size_t rowWidth = 0;
-    bool anyLong = false;
+    bool anyText = false;
     for (SQLSMALLINT i = 0; i < count; ++i) {
         Column& column = columns[static_cast<std::size_t>(i)];
         if (!describe(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), column))
@@ -466,16 +497,17 @@ bool sendRows(int fd, const Handle& dbc, const Handle& stmt, std::uint64_t maxRo
         wire::putU8(header, column.wireType);
         wire::putString(header, column.name);
         rowWidth += column.width + sizeof(SQLLEN);
-        anyLong = anyLong || column.mayBeLong;
+        anyText = anyText || column.cType == SQL_C_CHAR;
     }
 
-    // A long value is read on its own after its block was fetched; a driver
-    // that cannot go back to a row of the block gets blocks of one row then.
+    // Any value bound as text may be longer than its room, and is then read
+    // on its own after its block was fetched; a driver that cannot go back to
+    // a row of the block gets blocks of one row.
     SQLUINTEGER extensions = 0;
     SQLGetInfo(dbc.get(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
     std::size_t blockRows =
         std::clamp<std::size_t>(kBlockBytes / std::max<std::size_t>(rowWidth, 1), 1, kMaxBlockRows);
-    if (anyLong && !(extensions & SQL_GD_BLOCK))
+    if (anyText && !(extensions & SQL_GD_BLOCK))
         blockRows = 1;
 
     BlockSender sender(fd, stmt, columns, blockRows);

@@ -6,6 +6,7 @@
 #include "platform/data/value_format.h"
 
 // glib first: libmdb's header uses its types without including it.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <glib.h>
@@ -132,29 +133,43 @@ private:
         if (header & 0x80000000u) {
             m_raw.assign(field + kMemoOverhead, field + size);
         } else if (header & 0x40000000u) {
-            void* buf = nullptr;
-            int offset = 0;
-            std::size_t rowLength = 0;
-            if (mdb_find_pg_row(m_mdb, load<std::int32_t>(field + 4), &buf, &offset, &rowLength) != 0)
+            std::span<const unsigned char> row;
+            if (!longValueRow(load<std::int32_t>(field + 4), row))
                 return;
-            const auto* row = static_cast<const unsigned char*>(buf) + offset;
-            m_raw.assign(row, row + std::min(rowLength, length));
+            m_raw.assign(row.begin(),
+                         row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), length)));
         } else {
             std::int32_t next = load<std::int32_t>(field + 4);
-            // A damaged chain may loop: never read more than the stated length.
-            while (next != 0 && m_raw.size() < length) {
-                void* buf = nullptr;
-                int offset = 0;
-                std::size_t rowLength = 0;
-                if (mdb_find_pg_row(m_mdb, next, &buf, &offset, &rowLength) != 0 || rowLength < 4)
+            // A damaged chain may loop: never read more than the stated
+            // length, nor a row twice.
+            std::vector<std::int32_t> seen;
+            while (next != 0 && m_raw.size() < length &&
+                   std::find(seen.begin(), seen.end(), next) == seen.end()) {
+                seen.push_back(next);
+                std::span<const unsigned char> row;
+                if (!longValueRow(next, row) || row.size() < 4)
                     break;
-                const auto* row = static_cast<const unsigned char*>(buf) + offset;
-                next = load<std::int32_t>(row);
-                const std::size_t take = std::min(rowLength - 4, length - m_raw.size());
-                m_raw.insert(m_raw.end(), row + 4, row + 4 + take);
+                next = load<std::int32_t>(row.data());
+                const std::size_t take = std::min(row.size() - 4, length - m_raw.size());
+                m_raw.insert(m_raw.end(), row.begin() + 4,
+                             row.begin() + 4 + static_cast<std::ptrdiff_t>(take));
             }
         }
         appendText(m_raw, out);
+    }
+
+    /// The long-value row `pointer` names, within the page libmdb read it
+    /// into; false when it cannot be read or is said to lie outside that page
+    /// (a damaged file), whose neighbouring memory is never read as a value.
+    bool longValueRow(std::int32_t pointer, std::span<const unsigned char>& row) const {
+        void* buf = nullptr;
+        int offset = 0;
+        std::size_t rowLength = 0;
+        if (mdb_find_pg_row(m_mdb, pointer, &buf, &offset, &rowLength) != 0 || !buf || offset < 0 ||
+            offset > m_pageSize || rowLength > static_cast<std::size_t>(m_pageSize - offset))
+            return false;
+        row = {static_cast<const unsigned char*>(buf) + offset, rowLength};
+        return true;
     }
 
     MdbHandle* m_mdb;
