@@ -91,6 +91,47 @@ xsession_window() {
   return 1
 }
 
+# xsession_start_held PROGRAM...: starts PROGRAM in the background (a child
+# of the calling shell, which may wait for it), stopped before its first
+# instruction; sets XSESSION_HELD_PID. For xsession_catch_window.
+xsession_start_held() {
+  sh -c 'kill -STOP $$; exec "$@"' sh "$@" &
+  XSESSION_HELD_PID=$!
+  until [[ "$(cut -d' ' -f3 "/proc/$XSESSION_HELD_PID/stat" 2>/dev/null)" == T ]]; do
+    kill -0 "$XSESSION_HELD_PID" 2>/dev/null || return 1
+    sleep 0.01
+  done
+}
+
+# xsession_catch_window PID NAME-REGEX SECONDS: PID is stopped (see
+# xsession_start_held). Lets it run in short steps and looks, between two
+# steps, for a shown window whose title matches, and once the window is
+# there, for its first paint. A window that is up for a moment only (the
+# splash: one tick of a 100 ms timer and the reading of the catalog) cannot
+# come and go unseen, however slow the machine. Prints the window's id and
+# leaves PID stopped on it, for a picture; the caller sends SIGCONT. Without
+# such a window in time, PID runs on and this returns 1.
+xsession_catch_window() {
+  local pid=$1 deadline=$((SECONDS + $3)) id=
+  while ((SECONDS < deadline)) && kill -0 "$pid" 2>/dev/null; do
+    kill -CONT "$pid"
+    if [[ -z "$id" ]]; then
+      id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1)
+      kill -STOP "$pid"
+      continue
+    fi
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'
+    local shown=$?
+    kill -STOP "$pid"
+    ((shown == 0)) || { id=; continue; }
+    # Painted: more than the few colours of an empty window.
+    (($(timeout 10 import -window "$id" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null || echo 0) > 16)) &&
+      { echo "$id"; return 0; }
+  done
+  kill -CONT "$pid" 2>/dev/null
+  return 1
+}
+
 # xsession_close ID: asks a window to close as its close box does (through the
 # window manager), unlike `xdotool windowclose`, which destroys it outright.
 xsession_close() {

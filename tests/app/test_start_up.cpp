@@ -1,17 +1,19 @@
 // Start-up as the program runs it: the splash waits for its picture to be on
 // screen (not only for its timer), the one-copy lock outlives every window,
 // and the last-resort box names the program even without /proc.
+#include "app/splash_tesk.h"
+#include "platform/dialogs/application_error.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TForm.h"
-#include "platform/dialogs/application_error.h"
 #include "platform/system/named_mutex.h"
-#include "app/splash_tesk.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <cstdio>
 #include <unistd.h>
 
@@ -77,9 +79,32 @@ private slots:
 
     void lockIsHeldWhileTheProgramRuns() { QVERIFY(lockTaken()); }
 
+    // Alt+F4 that the window manager let through to the window (as mutter
+    // does for its first windows) closes it as the close box does, from
+    // wherever the focus is in it: another window hides, the main window
+    // ends the program.
+    void altF4ClosesTheWindow() {
+        platform::TForm other;
+        auto* memo = new QTextEdit(&other);
+        memo->setReadOnly(true);
+        other.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        memo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(memo));
+        QTest::keyClick(memo, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(other.isHidden());
+        QVERIFY(!platform::TApplication::instance()->Terminated());
+
+        g_probe->Show();
+        QVERIFY(QTest::qWaitForWindowActive(g_probe));
+        QTest::keyClick(g_probe, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(platform::TApplication::instance()->Terminated());
+    }
+
     void programFileNameWithoutProc() {
         QCOMPARE(QString::fromStdString(dialogs::programFileName("brovix")), QStringLiteral("test_start_up"));
-        QCOMPARE(QString::fromStdString(dialogs::programFileName("brovix", g_lockDir.path().toStdString() + "/none")),
+        QCOMPARE(QString::fromStdString(
+                     dialogs::programFileName("brovix", g_lockDir.path().toStdString() + "/none")),
                  QStringLiteral("brovix"));
     }
 };
@@ -101,8 +126,9 @@ int main(int argc, char** argv) {
     // The windows have gone with the application object: the lock must have
     // outlived them, and be free now.
     if (LockProbe::destroyed != 1 || LockProbe::destroyedWhileLocked != 1 || lockTaken()) {
-        std::fprintf(stderr, "FAIL: the one-copy lock did not outlive the windows (windows destroyed: %d, "
-                             "of them while locked: %d; locked after the end: %d)\n",
+        std::fprintf(stderr,
+                     "FAIL: the one-copy lock did not outlive the windows (windows destroyed: %d, "
+                     "of them while locked: %d; locked after the end: %d)\n",
                      LockProbe::destroyed, LockProbe::destroyedWhileLocked, lockTaken() ? 1 : 0);
         return 1;
     }

@@ -28,7 +28,7 @@ e2e_atspi_click "$dest" "$next" || e2e_fail "could not click Next"
 row2() { e2e_atspi_walk "$dest" "$window" >"$E2E_TMP/walk" && [[ "$(e2e_page_values "$dest" "$E2E_TMP/walk")" == "Product Name=row 2" ]]; }
 e2e_wait_for "$E2E_TIMEOUT" row2 || e2e_fail "a click on Next did not step; values: $(e2e_page_values "$dest" "$E2E_TMP/walk")"
 e2e_expect "Prior enabled after Next" 1 "$(awk -F'\x1f' '$3 == "Prior" { print $5 }' "$E2E_TMP/walk")"
-e2e_key "$main" alt+F4
+e2e_close_box "$main" || e2e_fail "the window stays after Alt+F4"
 e2e_expect "exit code after Alt+F4" 0 "$(e2e_wait_exit "$pid" "$E2E_TIMEOUT")"
 
 xdg-open "https://www.example/a b"

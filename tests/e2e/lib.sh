@@ -412,32 +412,58 @@ e2e_screenshot() {
   echo "$file"
 }
 
-# e2e_key ID KEY...: gives the window the focus and presses the keys in it.
-# A key pressed before the program itself has taken the activation is lost,
-# so this waits until the program reports the window active (accessibility
-# bus), or for at most a few seconds when it cannot tell.
+# e2e_key ID KEY...: presses the KEYs once in the window ID, once the window
+# is ready for them: the window manager has made it the active window, the X
+# input focus is in it, and the program reports it active (a key that comes
+# before the program has taken the activation is lost). A window that does
+# not get ready fails the test, which says which of the three did not come.
 e2e_key() {
-  local id=$1
+  local id=$1 why
   shift
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1
-  e2e_wait_for 5 e2e_window_active "$id"
+  why=$(e2e_key_ready "$id") || e2e_fail "$* not pressed in window $id: $why"
   # Keys go in through XTEST to the focused window: with --window xdotool
   # falls back to synthetic events whenever the focus sits on a child window,
   # and Qt drops those.
   xdotool key --clearmodifiers "$@"
 }
 
-# e2e_close_box ID: closes the window through the window manager, as its close
-# box does (Alt+F4), and waits until it is gone. Pressed again while the window
-# stays: mutter, freshly started, now and then lets an Alt+F4 pass without
-# acting on it, and a key pressed before the window has the focus is lost.
-e2e_close_box() {
-  local attempt
-  for attempt in 1 2 3; do
-    e2e_key "$1" alt+F4
-    e2e_wait_hidden "$1" 5 && return 0
+# e2e_key_ready ID: activates the window and waits until it is ready for keys
+# (see e2e_key); otherwise prints what is missing and returns 1.
+e2e_key_ready() {
+  local id=$1 deadline=$((SECONDS + E2E_TIMEOUT)) active focus program
+  timeout 5 xdotool windowactivate --sync "$id" >/dev/null 2>&1
+  while :; do
+    active=$id
+    # (A window manager that does not keep _NET_ACTIVE_WINDOW, as XWayland's,
+    # is judged by the input focus alone.)
+    e2e_wm_keeps_active_window && active=$(e2e_root_windows _NET_ACTIVE_WINDOW | head -n 1)
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    program=false
+    [[ "$active" == "$id" && "$focus" == "$id" ]] && e2e_window_active "$id" && program=true
+    $program && return 0
+    if ((SECONDS >= deadline)); then
+      if [[ "$active" != "$id" ]]; then
+        echo "the window manager's active window is ${active:-none}, not $id"
+      elif [[ "$focus" != "$id" ]]; then
+        echo "the input focus is in window ${focus:-none}, not in $id"
+      else
+        echo "the program does not report the window active"
+      fi
+      return 1
+    fi
+    sleep 0.1
   done
-  return 1
+}
+
+# e2e_wm_keeps_active_window: the window manager names the active window on the root.
+e2e_wm_keeps_active_window() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; }
+
+# e2e_close_box ID: closes the window as its close box does, with Alt+F4 (the
+# window manager's key; where one lets it through, the window closes itself),
+# pressed once the window is ready for it, and waits until it is gone.
+e2e_close_box() {
+  e2e_key "$1" alt+F4
+  e2e_wait_hidden "$1"
 }
 
 # e2e_window_active ID: true when the program that owns the window reports it
@@ -452,14 +478,11 @@ e2e_window_active() {
   return 1
 }
 
-# e2e_answer ID [KEY]: presses KEY (Return) in a message box until it goes away.
+# e2e_answer ID [KEY]: presses KEY (Return) once in a message box, once it is
+# ready for it, and waits until the box is gone.
 e2e_answer() {
-  local attempt
-  for attempt in 1 2 3; do
-    e2e_key "$1" "${2:-Return}"
-    e2e_wait_hidden "$1" 5 && return 0
-  done
-  return 1
+  e2e_key "$1" "${2:-Return}"
+  e2e_wait_hidden "$1"
 }
 
 # --- accessibility bus -------------------------------------------------------

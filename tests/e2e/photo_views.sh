@@ -70,8 +70,7 @@ e2e_atspi_click "$dest" "$link" || e2e_fail "could not click the Dell window's l
 e2e_wait_for 30 eval '(($(wc -l <"$server_log") > requests))' || e2e_fail "the Dell photo was not asked for"
 e2e_wait_for 30 photo_shown "Dell Product" "Photo" || e2e_fail "the Dell photo did not show"
 same_window "$dell" "Dell Product" "after its photo"
-e2e_key "$dell" alt+F4
-e2e_wait_hidden "$dell" || e2e_fail "the close box did not hide the Dell window"
+e2e_close_box "$dell" || e2e_fail "the close box did not hide the Dell window"
 e2e_atspi_do "$dest" "$dell_button" Press || e2e_fail "could not press \"Dell Product\" again"
 e2e_wait_for "$E2E_TIMEOUT" e2e_window_shown "$dell" || e2e_fail "the Dell window came back as another X window"
 same_window "$dell" "Dell Product" "after a hide and show"
@@ -92,8 +91,7 @@ e2e_wait_for 30 eval '[[ -n "$(engine_processes "$pid")" ]]' || e2e_fail "no web
 e2e_expect "renderer processes" 1 "$(for p in $(engine_processes "$pid"); do tr '\0' ' ' <"/proc/$p/cmdline"; echo; done | grep -c -- '--type=renderer')"
 e2e_expect "GPU processes" 0 "$(for p in $(engine_processes "$pid"); do tr '\0' ' ' <"/proc/$p/cmdline"; echo; done | grep -c -- '--type=gpu-process')"
 same_window "$search" "Search Query" "after the search"
-e2e_key "$search" alt+F4
-e2e_wait_hidden "$search" || e2e_fail "the close box did not hide the search window"
+e2e_close_box "$search" || e2e_fail "the close box did not hide the search window"
 e2e_atspi_do "$dest" "$search_button" Press || e2e_fail "could not press Search again"
 prompt=$(e2e_window '^Your Search$' "$E2E_TIMEOUT" "$pid") || e2e_fail "no search prompt the second time"
 e2e_key "$prompt" Return

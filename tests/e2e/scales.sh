@@ -95,7 +95,7 @@ for scale in 1.25 1.5 1.75 2; do
     check_frame "$shot" "$scale" "the $caption description box" $extents
   done
   e2e_screenshot "$main" "main-$scale" >/dev/null
-  e2e_key "$main" alt+F4
+  e2e_close_box "$main" || e2e_fail "the main window stays after Alt+F4 at $scale"
   e2e_expect "exit code at $scale" 0 "$(e2e_wait_exit "$pid" "$E2E_TIMEOUT")"
 done
 e2e_pass

@@ -12,6 +12,13 @@ namespace brovix::platform {
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window), m_centring(new ScreenCentring(*this)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     applyWindowFlags();
+    // Alt+F4 is the window manager's key, and the window never sees it when
+    // the window manager acts on it. One that has not yet taken the key for a
+    // window it has just managed (mutter, for its first windows) lets it
+    // through to the window: the window then closes itself, so the key
+    // closes it every time.
+    new QShortcut(
+        QKeySequence(Qt::ALT | Qt::Key_F4), this, this, [this] { close(); }, Qt::WindowShortcut);
 }
 
 void TForm::setCaption(const QString& caption) {

@@ -10,6 +10,7 @@ class ScreenCentring;
 /// size, a frame without minimize and maximize boxes, centred on the desktop
 /// the first time it is shown and only then. Closing a window only hides it,
 /// except for the application's main window, whose closing ends the program.
+/// Alt+F4 closes it, also where the window manager lets the key through.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -53,7 +54,7 @@ private:
     bool m_closedByEscape = false;
     QString m_keysText;
     bool m_shownBefore = false;
-    QRect m_placeWhenHidden; ///< where the window was when the program last hid it
+    QRect m_placeWhenHidden;    ///< where the window was when the program last hid it
     ScreenCentring* m_centring; // child object
 };
 
