@@ -36,9 +36,14 @@ enum TExecuteOption : unsigned {
 struct DataAccessComponents {
     std::string odbcinstLibrary = OdbcInstLibrary::kDefaultName;
     std::filesystem::path readerProgram = ReaderClient::defaultProgram();
+    /// How long a reader may send nothing while it runs a command before it is
+    /// ended and its data set fails.
     std::chrono::milliseconds readerIdleTimeout = std::chrono::seconds(60);
     /// How long a database server's connection is kept for the next data set.
     std::chrono::milliseconds readerKeepConnection = std::chrono::seconds(5);
+    /// How long a connection to a database server may take to be made; the
+    /// other data sets of a source that did not answer in time fail at once.
+    std::chrono::milliseconds readerConnectTimeout = std::chrono::seconds(10);
 };
 
 /// What a data set tells its data sources.

@@ -77,6 +77,7 @@ std::string withoutPassword(std::string message, const std::optional<std::string
     using Kind = ReaderFailure::Kind;
     switch (failure.kind()) {
     case Kind::Driver:
+    case Kind::ConnectTimedOut:
         throw DataError(withoutPassword(failure.detail(), password));
     case Kind::CannotStart:
         throw DataError("The catalog reader " + text::quoted(reader.queryProgram().string(), '\'') +
@@ -136,6 +137,7 @@ std::string withoutPassword(std::string message, const std::optional<std::string
         throw DataError("The catalog reader stopped answering while reading " + where);
     case Kind::Failed:
     case Kind::Driver:
+    case Kind::ConnectTimedOut:
         break;
     }
     throw DataError("The catalog reader failed while reading " + where + " (" + failure.detail() + ")");

@@ -10,6 +10,7 @@
 #include "platform/data/catalog_fixture.h"
 #include "platform/data/private_postgres.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
@@ -60,6 +61,32 @@ QByteArray joined(const std::vector<std::string>& messages) {
     return text;
 }
 
+/// A listener on 127.0.0.1 that accepts connections (the kernel does, up to
+/// its backlog) and never says a word, as a server stuck or behind a
+/// firewall that swallows its replies.
+class SilentServer {
+public:
+    SilentServer() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_fd, 128) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            qFatal("no silent listener");
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_fd); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    [[nodiscard]] int port() const { return m_port; }
+
+private:
+    int m_fd;
+    int m_port = 0;
+};
+
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -79,6 +106,7 @@ class TestDataSources : public QObject {
 
     std::unique_ptr<CatalogFixture> m_fixture;
     PrivatePostgres m_postgres;
+    SilentServer m_silent;
     fs::path m_sqliteFile;
     Snapshot m_fromFile;
 
@@ -90,6 +118,9 @@ class TestDataSources : public QObject {
         if (source == "sqlite")
             return "[MS Access Database]\nDriver=SQLite3\nDatabase=" + m_sqliteFile.string() +
                    "\nNoCreat=1\n";
+        if (source == "silent")
+            return "[MS Access Database]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                   std::to_string(m_silent.port()) + "\nDatabase=catalogdb\n";
         if (source == "unreachable")
             return "[MS Access Database]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                    std::to_string(freePort()) + "\nDatabase=catalogdb\n";
@@ -289,6 +320,81 @@ private slots:
         QCOMPARE(reporter.messages.size(), commandTexts().size());
         for (const std::string& message : reporter.messages)
             QVERIFY2(q(message).contains("Connection refused"), message.c_str());
+    }
+
+    // A server that takes the connection and never answers costs one wait
+    // for the connection, not one per data set, and every data set still
+    // says so in order, with the same text.
+    void silentServerFailsEveryDataSetOnce() {
+        m_fixture->writeOdbcIni(odbcIni("silent"));
+        DataAccessComponents components;
+        components.readerConnectTimeout = std::chrono::seconds(2); // the driver counts no less
+        RecordingReporter reporter;
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<std::unique_ptr<TADODataSet>> dataSets;
+        for (const std::string& command : commandTexts()) {
+            dataSets.push_back(std::make_unique<TADODataSet>(&reporter, components));
+            dataSets.back()->SetConnectionString(kCatalogConnectionString);
+            dataSets.back()->SetCommandText(command);
+            QVERIFY(!dataSets.back()->Open());
+        }
+        // One wait of the limit, and far from one per data set.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QCOMPARE(reporter.messages.size(), commandTexts().size());
+        for (const std::string& message : reporter.messages)
+            QCOMPARE(q(message), q(reporter.messages.front()));
+        const QString shown = q(reporter.messages.front());
+        QVERIFY2(shown.contains("timeout") || shown == "The data source did not answer within 2 seconds",
+                 qPrintable(shown));
+    }
+
+    // A driver that ignores the limit: its reader is ended, and the data
+    // sets after it fail at once with the program's own text.
+    void readerThatNeverConnectsIsEnded() {
+        m_fixture->writeOdbcIni(odbcIni("unreachable"));
+        const fs::path folder = m_fixture->root() / "stuck-readers";
+        fs::create_directories(folder);
+        for (const char* name : {"brovix-mdb-reader", "brovix-odbc-reader"}) {
+            std::ofstream(folder / name) << "#!/bin/sh\nexec sleep 60\n";
+            fs::permissions(folder / name, fs::perms::owner_all);
+        }
+        DataAccessComponents components;
+        components.readerProgram = folder / "brovix-mdb-reader";
+        components.readerConnectTimeout = std::chrono::seconds(1);
+        RecordingReporter reporter;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 3; ++i) {
+            TADODataSet dataSet(&reporter, components);
+            dataSet.SetConnectionString(kCatalogConnectionString);
+            dataSet.SetCommandText("select * from comp");
+            QVERIFY(!dataSet.Open());
+        }
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QCOMPARE(reporter.messages,
+                 std::vector<std::string>(3, "The data source did not answer within 1 second"));
+    }
+
+    // brovix-catalog status with the program's own limits: a clear answer
+    // soon after the ten seconds a connection may take.
+    void silentServerStatus() {
+        m_fixture->writeOdbcIni(odbcIni("silent"));
+        QElapsedTimer clock;
+        clock.start();
+        QProcess tool;
+        tool.start(BROVIX_CATALOG_TOOL, {"status"});
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QCOMPARE(tool.exitCode(), 1);
+        const QStringList lines =
+            QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines.last(), QString("Result: Brovix cannot open the catalog"));
+        const QString tables = lines[lines.size() - 2];
+        QVERIFY2(tables.startsWith("Tables: none of the 17 can be read: ") &&
+                     (tables.contains("timeout") || tables.endsWith("did not answer within 10 seconds.")),
+                 qPrintable(tables));
     }
 
     // The data sets of one source share the reader's connection while they
