@@ -14,6 +14,12 @@ printf '[MS Access Database]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nP
   "$port" >"$ODBCINI"
 
 expected_boxes=${E2E_EXPECTED_DATA_SETS:-17}
+# The program's own time: from its start to the first box, from each answer
+# to the next box and from the last answer to the main window; the harness's
+# reading and answering of the boxes is left out.
+waited=0
+since=$EPOCHREALTIME
+took() { waited=$(awk -v w="$waited" -v a="$since" -v b="$EPOCHREALTIME" 'BEGIN { print w + b - a }'); }
 start=$SECONDS
 e2e_start
 pid=$E2E_PID
@@ -27,6 +33,7 @@ for ((n = 1; n <= expected_boxes; n++)); do
   ((n == 1)) && wait_for=15
   box=$(e2e_window '^Brovix$' "$wait_for" "$pid") ||
     e2e_fail "error box $n of $expected_boxes did not come within $wait_for s"
+  took
   if ((n == 1 || n == 2 || n == expected_boxes)); then
     text=$(e2e_box_text "$pid" Brovix) || e2e_fail "could not read error box $n"
     e2e_log "error box $n after $((SECONDS - start)) s: $text"
@@ -39,10 +46,11 @@ for ((n = 1; n <= expected_boxes; n++)); do
   fi
   [[ -z "$(e2e_windows '^Brovix V\.1\.1$')" ]] || e2e_fail "the main window was shown with error box $n"
   e2e_answer "$box" || e2e_fail "Return did not close error box $n"
+  since=$EPOCHREALTIME
 done
 e2e_window '^Brovix V\.1\.1$' 5 "$pid" >/dev/null || e2e_fail "no main window after $expected_boxes error boxes"
-elapsed=$((SECONDS - start))
-e2e_log "main window after $elapsed s"
-((elapsed < 20)) || e2e_fail "start-up took $elapsed s with a silent server"
+took
+e2e_log "main window after $((SECONDS - start)) s, of which the program's own $waited s"
+awk -v w="$waited" 'BEGIN { exit !(w < 20) }' || e2e_fail "start-up took $waited s of its own with a silent server"
 e2e_expect "error boxes after the main window came" 0 "$(e2e_windows '^Brovix$' | wc -l)"
 e2e_pass

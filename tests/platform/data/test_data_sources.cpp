@@ -9,6 +9,7 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/data/private_postgres.h"
+#include "platform/data/read_ahead.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -127,8 +129,11 @@ class TestDataSources : public QObject {
         return "[MS Access Database]\nDriver=Brovix Access Driver\n";
     }
 
-    Snapshot readEverything(const QString& source) {
+    Snapshot readEverything(const QString& source, bool readAhead = false) {
         m_fixture->writeOdbcIni(odbcIni(source));
+        std::optional<ReadAhead> ahead;
+        if (readAhead)
+            ahead.emplace(kCatalogConnectionString, commandTexts());
         Snapshot snapshot;
         RecordingReporter reporter;
         for (const std::string& command : commandTexts()) {
@@ -207,12 +212,16 @@ private slots:
 
     void sameValuesAsTheCatalogFile_data() {
         QTest::addColumn<QString>("source");
-        QTest::newRow("PostgreSQL") << "postgresql";
-        QTest::newRow("SQLite") << "sqlite";
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("PostgreSQL") << "postgresql" << false;
+        QTest::newRow("PostgreSQL, read ahead") << "postgresql" << true;
+        QTest::newRow("SQLite") << "sqlite" << false;
+        QTest::newRow("SQLite, read ahead") << "sqlite" << true;
     }
     void sameValuesAsTheCatalogFile() {
         QFETCH(QString, source);
-        const Snapshot read = readEverything(source);
+        QFETCH(bool, readAhead);
+        const Snapshot read = readEverything(source, readAhead);
         QVERIFY2(read.errors.empty(), joined(read.errors).constData());
         const std::vector<std::string> commands = commandTexts();
         for (std::size_t t = 0; t < commands.size(); ++t) {
