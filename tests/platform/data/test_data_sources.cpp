@@ -189,7 +189,7 @@ private slots:
         QVERIFY2(m_fromFile.errors.empty(), joined(m_fromFile.errors).constData());
         QCOMPARE(m_fromFile.cells.size(), std::size_t(18));
 
-        QVERIFY2(m_postgres.start(), qPrintable(m_postgres.error()));
+        QVERIFY2(m_postgres.start({"max_connections=100"}), qPrintable(m_postgres.error()));
         QVERIFY2(m_postgres.psql({"-c", "CREATE ROLE admin LOGIN PASSWORD 'dumelo58'", "-c",
                                   "CREATE DATABASE catalogdb OWNER admin"}),
                  qPrintable(m_postgres.error()));
@@ -404,6 +404,23 @@ private slots:
         QVERIFY2(tables.startsWith("Tables: none of the 17 can be read: ") &&
                      (tables.contains("timeout") || tables.endsWith("did not answer within 10 seconds.")),
                  qPrintable(tables));
+    }
+
+    // Copies that start together each open a few connections: those the
+    // server has no room for are no failure, and every copy reads every
+    // table.
+    void thirtyCopiesOfStatusAtOnce() {
+        m_fixture->writeOdbcIni(odbcIni("postgresql"));
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int i = 0; i < 30; ++i) {
+            copies.push_back(std::make_unique<QProcess>());
+            copies.back()->start(BROVIX_CATALOG_TOOL, {"status"});
+        }
+        for (auto& copy : copies) {
+            QVERIFY(copy->waitForFinished(240000));
+            const QString out = QString::fromUtf8(copy->readAllStandardOutput());
+            QVERIFY2(copy->exitCode() == 0 && out.contains("\nTables: 17 of 17 readable, "), qPrintable(out));
+        }
     }
 
     // The data sets of one source share the reader's connection while they
