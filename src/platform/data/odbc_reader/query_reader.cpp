@@ -241,7 +241,77 @@ std::string wideAttribute(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field
     return out;
 }
 
+std::optional<SQLLEN> numericAttribute(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field) {
+    SQLLEN value = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, column, field, nullptr, 0, nullptr, &value)))
+        return std::nullopt;
+    return value;
+}
+
+bool nameHas(std::string_view typeName, std::string_view part) {
+    if (typeName.size() < part.size())
+        return false;
+    for (std::size_t at = 0; at + part.size() <= typeName.size(); ++at)
+        if (text::equalsIgnoreCase(typeName.substr(at, part.size()), part))
+            return true;
+    return false;
+}
+
+/// Describes a column by the attributes the reader needs, one by one:
+/// SQLDescribeCol also asks for the column's nullability, and some drivers
+/// (psqlODBC) look that up in the server's catalog, one round trip more for
+/// each data set, which over a slow network costs more than a small table
+/// takes to read. False when the driver does not tell them this way.
+bool describeByAttributes(SQLHSTMT stmt, SQLUSMALLINT number, Column& column) {
+    const auto type = numericAttribute(stmt, number, SQL_DESC_TYPE);
+    const auto length = numericAttribute(stmt, number, SQL_DESC_LENGTH);
+    const auto precision = numericAttribute(stmt, number, SQL_DESC_PRECISION);
+    const auto scale = numericAttribute(stmt, number, SQL_DESC_SCALE);
+    if (!type || !length || !precision || !scale)
+        return false;
+    // The local type name is the driver's own, without a look-up either.
+    std::string typeName = wideAttribute(stmt, number, SQL_DESC_LOCAL_TYPE_NAME);
+    auto sqlType = static_cast<SQLSMALLINT>(*type);
+    if (sqlType == SQL_DATETIME) {
+        // The verbose type names the kind; the code says which, or else the
+        // type's name does.
+        if (const auto code = numericAttribute(stmt, number, SQL_DESC_DATETIME_INTERVAL_CODE))
+            sqlType = static_cast<SQLSMALLINT>(SQL_TYPE_DATE - SQL_CODE_DATE + *code);
+        else if (nameHas(typeName, "timestamp") || nameHas(typeName, "datetime"))
+            sqlType = SQL_TYPE_TIMESTAMP;
+        else if (nameHas(typeName, "date"))
+            sqlType = SQL_TYPE_DATE;
+        else if (nameHas(typeName, "time"))
+            sqlType = SQL_TYPE_TIME;
+        else
+            return false;
+    }
+    std::vector<SQLWCHAR> name(256);
+    for (;;) {
+        SQLSMALLINT bytes = 0;
+        if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, number, SQL_DESC_NAME, name.data(),
+                                            static_cast<SQLSMALLINT>(name.size() * sizeof(SQLWCHAR)), &bytes,
+                                            nullptr)))
+            return false;
+        const auto units = static_cast<std::size_t>(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR);
+        if (units < name.size() || name.size() >= 16384) {
+            appendWide(name.data(), std::min(units, name.size() - 1), column.name);
+            break;
+        }
+        name.resize(name.size() * 4);
+    }
+    if (typeName.empty())
+        typeName = wideAttribute(stmt, number, SQL_DESC_TYPE_NAME);
+    const bool numeric = sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL;
+    classify(column, sqlType, static_cast<SQLULEN>(std::max<SQLLEN>(numeric ? *precision : *length, 0)),
+             static_cast<SQLSMALLINT>(*scale), typeName);
+    return true;
+}
+
 bool describe(SQLHSTMT stmt, SQLUSMALLINT number, Column& column) {
+    if (describeByAttributes(stmt, number, column))
+        return true;
+    column.name.clear();
     std::vector<SQLWCHAR> name(256);
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT sqlType = 0;
