@@ -18,6 +18,7 @@
 #include "platform/system/named_mutex.h"
 #include "resources/brovix_resources.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -80,9 +81,11 @@ int main(int argc, char** argv) {
                                  brovix::contract::kCommandTexts.end()));
     // The splash stays for at least one tick of its timer, however fast the
     // windows are built, and until its picture is on screen.
+    // The readers' replies are collected meanwhile: a short wait for them
+    // leaves the processors to the readers rather than to this loop.
     while (SplashForm->Timer1->Enabled() || !SplashForm->PictureShown()) {
         Application.ProcessMessages();
-        readAhead->pump();
+        readAhead->pump(std::chrono::milliseconds(5));
     }
 
     Application.SetTitle("Brovix");
