@@ -73,19 +73,20 @@ status_time() {
 }
 
 # Seconds from start until the main window is mapped, answering every error
-# box at once; the program is then closed.
+# box at once (FIRST_BOX: when the first came); the program is then closed.
 startup_time() {
-  local start id pid box
+  local start id pid
   start=$(now)
+  first_box=
   "$build/bin/brovix" >/dev/null 2>&1 &
   pid=$!
   while :; do
-    id=$(xdotool search --onlyvisible --name '^Brovix V\.1\.1$' 2>/dev/null | head -n 1)
+    if xdotool search --onlyvisible --name '^Brovix$' key --window %1 Return 2>/dev/null; then
+      [[ -n "$first_box" ]] || first_box=$(seconds "$start" "$(now)")
+      continue
+    fi
+    id=$(xdotool search --onlyvisible --name '^Brovix V\.1\.1$' 2>/dev/null | head -n 1 || true)
     [[ -n "$id" ]] && break
-    for box in $(xdotool search --onlyvisible --name '^Brovix$' 2>/dev/null); do
-      xdotool key --window "$box" Return 2>/dev/null || true
-    done
-    sleep 0.05
   done
   seconds "$start" "$(now)"
   xsession_close "$id"
@@ -119,4 +120,6 @@ awk '{ trips += $1; connections += 1 }
   "$work/far.trips"
 
 use silent
-printf 'silent server: main window after %s s\n' "$(startup_time)"
+startup_time >"$work/silent.time"
+printf 'silent server: main window after %s s (the first error box after %s s)\n' "$(<"$work/silent.time")" \
+  "$first_box"
