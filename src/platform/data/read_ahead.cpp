@@ -282,7 +282,7 @@ bool ReadAhead::receive(Runner& runner) {
             break;
         const std::size_t end = runner.scanned + 5 + length;
         if (tag == wire::kDone || tag == wire::kError) {
-            if (tag == wire::kError && runner.source != kNoSource && !runner.connected)
+            if (tag == wire::kError && length > 0 && runner.source != kNoSource && !runner.connected)
                 connectionRefused(runner, end);
             else
                 replyComplete(runner, end);
