@@ -142,11 +142,10 @@ int main(int argc, char** argv) {
                     next = std::min(next, d->queue.front().due);
             }
         const auto now = Clock::now();
-        const int timeout =
-            next == Clock::time_point::max()
-                ? -1
-                : static_cast<int>(std::max<long long>(
-                      0, std::chrono::ceil<std::chrono::milliseconds>(next - now).count()));
+        const int timeout = next == Clock::time_point::max()
+                                ? -1
+                                : static_cast<int>(std::max<long long>(
+                                      0, std::chrono::ceil<std::chrono::milliseconds>(next - now).count()));
         if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             return 1;
         if (fds[0].revents & POLLIN) {
