@@ -256,9 +256,9 @@ bool ReadAhead::receive(Runner& runner) {
         bytes.resize(old + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break; // nothing more for now
-        if (n == 0) {
+        if (n <= 0) {
             readerEnded(runner);
             return false;
         }
