@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 using namespace brovix::data;
@@ -508,27 +509,36 @@ private slots:
     void readerFailures_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("readAhead");
         const QString where = "table 'comp' of '" + QString(kShownPath) + "'";
-        QTest::newRow("killed")
-            << "kill -SEGV $$"
-            << "The catalog reader stopped with signal 11 (Segmentation fault) while reading " + where +
-                   "; the file may be damaged";
-        QTest::newRow("silent") << "exec sleep 30"
-                                << "The catalog reader stopped answering while reading " + where;
-        QTest::newRow("garbage") << "printf 'Zxxxxxxxxxxx' >&3"
-                                 << "The catalog reader failed while reading " + where + " (malformed reply)";
-        QTest::newRow("exits early") << "exit 4"
-                                     << "The catalog reader failed while reading " + where + " (exit code 4)";
+        const std::pair<const char*, QString> cases[] = {
+            {"kill -SEGV $$",
+             "The catalog reader stopped with signal 11 (Segmentation fault) while reading " + where +
+                 "; the file may be damaged"},
+            {"exec sleep 30", "The catalog reader stopped answering while reading " + where},
+            {"printf 'Zxxxxxxxxxxx' >&3",
+             "The catalog reader failed while reading " + where + " (malformed reply)"},
+            {"exit 4", "The catalog reader failed while reading " + where + " (exit code 4)"},
+        };
+        for (const bool readAhead : {false, true})
+            for (const auto& [script, message] : cases)
+                QTest::addRow("%s%s", script, readAhead ? ", read ahead" : "")
+                    << script << message << readAhead;
     }
     void readerFailures() {
         QFETCH(QString, script);
         QFETCH(QString, message);
+        QFETCH(bool, readAhead);
         CatalogFixture fixture;
         fixture.writeCatalog({productTable("comp", 1)});
         DataAccessComponents components;
         components.readerProgram = fixture.root() / "fake-reader";
         components.readerIdleTimeout = std::chrono::milliseconds(300);
         writeScript(components.readerProgram, script.toStdString());
+        std::optional<ReadAhead> ahead;
+        if (readAhead)
+            ahead.emplace(kCatalogConnectionString, std::vector<std::string>{"select * from comp"},
+                          components);
         RecordingReporter reporter;
         TADODataSet dataSet(&reporter, components);
         dataSet.SetConnectionString(kCatalogConnectionString);
