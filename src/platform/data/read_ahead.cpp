@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -79,6 +80,12 @@ ReadAhead::ReadAhead(std::string connectionString, const std::vector<std::string
                components.readerConnectTimeout) {
     if (!g_current)
         g_current = this;
+    // Replies wait here whole, megabytes each, until their data sets take
+    // them. Freeing such a block makes glibc raise its threshold for giving
+    // large blocks their own mapping, and the tables' rows then come from the
+    // heap among the freed replies, which it keeps: a fixed threshold (its
+    // initial one) gives every freed reply back at once.
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
     m_fileLimit = components.readAheadFileReaders > 0 ? components.readAheadFileReaders
                                                       : static_cast<std::size_t>(std::max(1L, processors));
@@ -248,12 +255,14 @@ void ReadAhead::pump(std::chrono::milliseconds wait) {
 
 bool ReadAhead::receive(Runner& runner) {
     std::string& bytes = runner.process.buffered();
+    // Through one buffer of our own, so that a reply's room is what it holds.
+    if (!m_chunk)
+        m_chunk = std::make_unique_for_overwrite<char[]>(kChunk);
     std::size_t taken = 0;
     while (taken < kTurn) {
-        const std::size_t old = bytes.size();
-        bytes.resize(old + kChunk);
-        const ssize_t n = ::recv(runner.process.socket(), bytes.data() + old, kChunk, MSG_DONTWAIT);
-        bytes.resize(old + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        const ssize_t n = ::recv(runner.process.socket(), m_chunk.get(), kChunk, MSG_DONTWAIT);
+        if (n > 0)
+            bytes.append(m_chunk.get(), static_cast<std::size_t>(n));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))

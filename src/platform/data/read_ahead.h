@@ -79,6 +79,7 @@ private:
     std::vector<Source> m_sources;
     std::deque<std::size_t> m_fileQueue;
     std::vector<std::unique_ptr<Runner>> m_runners;
+    std::unique_ptr<char[]> m_chunk;
     std::size_t m_fileLimit = 1;
     std::size_t m_connectionLimit = 1;
 };
