@@ -8,6 +8,8 @@
 #include "app/tesk_pf_products.h"
 #include "app/tesk_search_query.h"
 #include "app/tesk_toshiba_products.h"
+#include "common/contract.h"
+#include "platform/data/read_ahead.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/display_choice.h"
@@ -16,12 +18,14 @@
 #include "platform/system/named_mutex.h"
 #include "resources/brovix_resources.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 using brovix::platform::TApplication;
 
@@ -67,10 +71,22 @@ int main(int argc, char** argv) {
     SplashForm = splash.get();
     SplashForm->Show();
     SplashForm->repaint();
+    // Every table the windows open is read at once from here, while the
+    // splash shows; each data set takes its own table as its window opens
+    // it, in the windows' order, so what the user sees is as if read one by
+    // one. What is not read ahead is read as the data set opens.
+    auto readAhead = std::make_unique<brovix::data::ReadAhead>(
+        std::string(brovix::contract::kCatalogConnectionString),
+        std::vector<std::string>(brovix::contract::kCommandTexts.begin(),
+                                 brovix::contract::kCommandTexts.end()));
     // The splash stays for at least one tick of its timer, however fast the
     // windows are built, and until its picture is on screen.
-    while (SplashForm->Timer1->Enabled() || !SplashForm->PictureShown())
+    // The readers' replies are collected meanwhile: a short wait for them
+    // leaves the processors to the readers rather than to this loop.
+    while (SplashForm->Timer1->Enabled() || !SplashForm->PictureShown()) {
         Application.ProcessMessages();
+        readAhead->pump(std::chrono::milliseconds(5));
+    }
 
     Application.SetTitle("Brovix");
     try {
@@ -83,8 +99,10 @@ int main(int argc, char** argv) {
         Application.CreateForm(toshiba_form);
     } catch (const std::exception& error) {
         // The splash stays on screen until the box is closed.
+        readAhead.reset();
         return Application.ShowFatalError(error);
     }
+    readAhead.reset();
 
     SplashForm->Hide();
     splash.reset();

@@ -7,6 +7,7 @@
 #include "platform/data/jet_header.h"
 #include "platform/data/odbc_config.h"
 #include "platform/data/open_catalog.h"
+#include "platform/data/read_ahead.h"
 
 #include <map>
 #include <optional>
@@ -100,6 +101,8 @@ std::size_t describeTables(const ProgramCatalog& program, std::vector<std::strin
     try {
         const data::OdbcInstLibrary odbcinst;
         const data::ReaderClient reader(data::ReaderClient::defaultProgram());
+        // All at once, as the program reads them at start-up.
+        const data::ReadAhead readAhead(program.connectionString, commands);
         for (std::size_t i = 0; i < tables.size(); ++i) {
             const std::string& table = tables[i];
             try {

@@ -15,7 +15,8 @@ namespace brovix::data {
 
 TADODataSet::TADODataSet(ErrorReporter* reporter, const DataAccessComponents& components)
     : m_reporter(reporter), m_odbcinst(std::make_unique<OdbcInstLibrary>(components.odbcinstLibrary)),
-      m_reader(components.readerProgram, components.readerIdleTimeout, components.readerKeepConnection) {
+      m_reader(components.readerProgram, components.readerIdleTimeout, components.readerKeepConnection,
+               components.readerConnectTimeout) {
     // The reader process stands in for the database driver: without it no
     // data set can work, just as without the configuration library.
     if (::access(components.readerProgram.c_str(), X_OK) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/data_access_components.h"
 #include "platform/data/error_reporter.h"
 #include "platform/data/odbc_config.h"
 #include "platform/data/reader_client.h"
@@ -29,16 +30,6 @@ enum TExecuteOption : unsigned {
     eoAsyncFetch = 2,
     eoAsyncFetchNonBlocking = 4,
     eoExecuteNoRecords = 8,
-};
-
-/// Where the data-access components are found; the defaults are the
-/// installed ones. Tests point them elsewhere.
-struct DataAccessComponents {
-    std::string odbcinstLibrary = OdbcInstLibrary::kDefaultName;
-    std::filesystem::path readerProgram = ReaderClient::defaultProgram();
-    std::chrono::milliseconds readerIdleTimeout = std::chrono::seconds(60);
-    /// How long a database server's connection is kept for the next data set.
-    std::chrono::milliseconds readerKeepConnection = std::chrono::seconds(5);
 };
 
 /// What a data set tells its data sources.

@@ -6,6 +6,7 @@
 #include "platform/data/data_error.h"
 #include "platform/data/jet_header.h"
 #include "platform/data/odbc_config.h"
+#include "platform/data/read_ahead.h"
 #include "platform/data/wine_path.h"
 
 #include <filesystem>
@@ -77,6 +78,7 @@ std::string withoutPassword(std::string message, const std::optional<std::string
     using Kind = ReaderFailure::Kind;
     switch (failure.kind()) {
     case Kind::Driver:
+    case Kind::ConnectTimedOut:
         throw DataError(withoutPassword(failure.detail(), password));
     case Kind::CannotStart:
         throw DataError("The catalog reader " + text::quoted(reader.queryProgram().string(), '\'') +
@@ -136,6 +138,7 @@ std::string withoutPassword(std::string message, const std::optional<std::string
         throw DataError("The catalog reader stopped answering while reading " + where);
     case Kind::Failed:
     case Kind::Driver:
+    case Kind::ConnectTimedOut:
         break;
     }
     throw DataError("The catalog reader failed while reading " + where + " (" + failure.detail() + ")");
@@ -150,35 +153,52 @@ bool isCatalogFileDriver(const OdbcInstLibrary& odbcinst, std::string_view drive
     return !library.empty() && isCatalogFileLibrary(library);
 }
 
-TableData readCatalogTable(const OdbcInstLibrary& odbcinst, const ReaderClient& reader,
-                           const CatalogRequest& request) {
+CatalogRead planCatalogRead(const OdbcInstLibrary& odbcinst, const CatalogRequest& request) {
     const OdbcConnection connection = parseAdoConnectionString(request.connectionString);
     const ResolvedConnection resolved = resolveConnection(odbcinst, connection.attributes);
     const ConnectionAttributes& attributes = resolved.attributes;
+    CatalogRead read;
+    read.maxRows = request.maxRows;
     if (!isCatalogFileDriver(odbcinst, resolved.driver)) {
-        const std::string command =
-            request.commandText.empty() ? "select * from " + request.table : request.commandText;
-        try {
-            return reader.readQuery(connection.text, command, request.maxRows, settingsKey(resolved));
-        } catch (const ReaderFailure& failure) {
-            throwQueryFailure(failure, reader, resolved.driver, command, attributes.find("PWD"));
-        }
+        read.query = true;
+        read.connection = connection.text;
+        read.command = request.commandText.empty() ? "select * from " + request.table : request.commandText;
+        read.source = settingsKey(resolved);
+        read.driver = resolved.driver;
+        read.password = attributes.find("PWD");
+        return read;
     }
 
-    const std::string table = request.table.empty() ? tableOfSelectAll(request.commandText) : request.table;
+    read.table = request.table.empty() ? tableOfSelectAll(request.commandText) : request.table;
     const std::optional<std::string> dbq = attributes.find("DBQ");
     if (!dbq || dbq->empty())
         throw DataError("The connection names no database file (DBQ)");
-
-    const auto file = mapWindowsPath(*dbq, WinePrefix::fromEnvironment());
-    const FileCheck check = checkCatalogFile(file, attributes.find("PWD").value_or(std::string()));
+    read.shownPath = *dbq;
+    read.file = mapWindowsPath(*dbq, WinePrefix::fromEnvironment());
+    const FileCheck check = checkCatalogFile(read.file, attributes.find("PWD").value_or(std::string()));
     if (check.problem != FileProblem::None)
         throwFileProblem(check, *dbq);
+    return read;
+}
 
+void throwReadFailure(const CatalogRead& read, const ReaderFailure& failure, const ReaderClient& reader) {
+    if (read.query)
+        throwQueryFailure(failure, reader, read.driver, read.command, read.password);
+    throwReaderFailure(failure, reader, read.table, read.shownPath);
+}
+
+TableData readCatalogTable(const OdbcInstLibrary& odbcinst, const ReaderClient& reader,
+                           const CatalogRequest& request) {
+    if (ReadAhead* ahead = ReadAhead::current())
+        if (auto table = ahead->take(request, reader.program()))
+            return std::move(*table);
+    const CatalogRead read = planCatalogRead(odbcinst, request);
     try {
-        return reader.readTable(file, table, request.maxRows);
+        if (read.query)
+            return reader.readQuery(read.connection, read.command, read.maxRows, read.source);
+        return reader.readTable(read.file, read.table, read.maxRows);
     } catch (const ReaderFailure& failure) {
-        throwReaderFailure(failure, reader, table, *dbq);
+        throwReadFailure(read, failure, reader);
     }
 }
 

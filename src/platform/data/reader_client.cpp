@@ -1,87 +1,41 @@
 #include "platform/data/reader_client.h"
 
-#include "common/unique_fd.h"
+#include "platform/data/reader_process.h"
 #include "platform/data/reader_protocol.h"
 #include "platform/data/reply_frames.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace brovix::data {
 
 namespace fs = std::filesystem;
 using Kind = ReaderFailure::Kind;
+using readers::ReaderProcess;
+using readers::throwForStatus;
 
 namespace {
 
-/// A running reader and our end of its socket; the reader is stopped and
-/// reaped with its owner unless it was reaped or released before.
-class ReaderProcess {
-public:
-    ReaderProcess(pid_t pid, UniqueFd socket) : m_pid(pid), m_socket(std::move(socket)) {}
-    ~ReaderProcess() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            wait();
-        }
-    }
-    ReaderProcess(ReaderProcess&& other) noexcept
-        : m_pid(std::exchange(other.m_pid, -1)), m_socket(std::move(other.m_socket)) {}
-    ReaderProcess& operator=(ReaderProcess&&) = delete;
-    ReaderProcess(const ReaderProcess&) = delete;
-    ReaderProcess& operator=(const ReaderProcess&) = delete;
-
-    [[nodiscard]] int socket() const { return m_socket.get(); }
-
-    /// Shuts the socket, which ends a reader waiting for another request,
-    /// and hands the reader to the lingering list to finish on its own (a
-    /// driver frees its result and says goodbye to its server).
-    void release();
-
-    /// Lets a reader that has been told to end go without waiting for it:
-    /// for this process's own end, when nothing is left to reap it.
-    void abandon() {
-        m_socket.reset();
-        m_pid = -1;
-    }
-
-    /// Whether a reader kept for another request has ended or said something
-    /// unasked (which only an end can be).
-    [[nodiscard]] bool ended() const {
-        pollfd p{m_socket.get(), POLLIN, 0};
-        return ::poll(&p, 1, 0) != 0;
-    }
-
-    /// Waits for the reader to end and returns its wait status.
-    int wait() {
-        int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        m_pid = -1;
-        return status;
-    }
-
-private:
-    pid_t m_pid;
-    UniqueFd m_socket;
-};
-
-/// Reads the reply with a limit on silence.
+/// Reads the reply with a limit on silence: the bytes read ahead first, then
+/// the socket (none: the reply ends with them).
 class ReplyReader : public ReplySource {
 public:
-    ReplyReader(int fd, std::chrono::milliseconds idle) : m_fd(fd), m_idle(idle) {}
+    ReplyReader(int fd, std::chrono::milliseconds idle, std::string ahead = {})
+        : m_fd(fd), m_idle(idle), m_ahead(std::move(ahead)) {}
+
+    /// Until connected(), the reader may stay silent for `wait`; then it has
+    /// not answered, as `text` says.
+    void awaitConnection(std::chrono::milliseconds wait, std::string text) {
+        m_connectWait = wait;
+        m_noAnswer = std::move(text);
+    }
+    void connected() override { m_connectWait.reset(); }
 
     /// Exactly `size` bytes into `out`; false at the end of the reply.
     bool read(char* out, std::size_t size) override {
@@ -112,11 +66,23 @@ public:
 
 private:
     std::size_t fill(char* out, std::size_t size) {
+        if (m_aheadAt < m_ahead.size()) {
+            const std::size_t n = std::min(size, m_ahead.size() - m_aheadAt);
+            std::memcpy(out, m_ahead.data() + m_aheadAt, n);
+            m_aheadAt += n;
+            if (m_aheadAt == m_ahead.size())
+                std::string().swap(m_ahead);
+            return n;
+        }
+        if (m_fd < 0)
+            return 0;
         for (;;) {
             pollfd p{m_fd, POLLIN, 0};
-            const int ready = ::poll(&p, 1, static_cast<int>(m_idle.count()));
+            const int ready = ::poll(&p, 1, static_cast<int>(m_connectWait.value_or(m_idle).count()));
             if (ready < 0 && errno == EINTR)
                 continue;
+            if (ready == 0 && m_connectWait)
+                throw ReaderFailure(Kind::ConnectTimedOut, m_noAnswer);
             if (ready == 0)
                 throw ReaderFailure(Kind::TimedOut, {});
             const ssize_t n = ::recv(m_fd, out, size, 0);
@@ -128,197 +94,14 @@ private:
 
     int m_fd;
     std::chrono::milliseconds m_idle;
+    std::string m_ahead;
+    std::size_t m_aheadAt = 0;
+    std::optional<std::chrono::milliseconds> m_connectWait;
+    std::string m_noAnswer;
     char m_buffer[256 * 1024];
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
 };
-
-/// Readers that delivered their whole reply and are still tearing down (a
-/// driver frees its result and says goodbye to its server): reaped without
-/// waiting at the next read, and stopped should one still be at it after a
-/// generous while.
-class Lingering {
-public:
-    static Lingering& instance() {
-        static Lingering lingering;
-        return lingering;
-    }
-
-    void add(pid_t pid) {
-        const std::lock_guard lock(m_mutex);
-        m_readers.push_back({pid, std::chrono::steady_clock::now()});
-    }
-
-    void reap() {
-        const std::lock_guard lock(m_mutex);
-        const auto now = std::chrono::steady_clock::now();
-        std::erase_if(m_readers, [&](const Reader& reader) {
-            int status = 0;
-            pid_t done = ::waitpid(reader.pid, &status, WNOHANG);
-            if (done == 0 && now - reader.since > std::chrono::seconds(30)) {
-                ::kill(reader.pid, SIGKILL);
-                done = ::waitpid(reader.pid, &status, 0);
-            }
-            return done != 0;
-        });
-    }
-
-private:
-    struct Reader {
-        pid_t pid;
-        std::chrono::steady_clock::time_point since;
-    };
-    std::mutex m_mutex;
-    std::vector<Reader> m_readers;
-};
-
-void ReaderProcess::release() {
-    m_socket.reset();
-    if (m_pid > 0)
-        Lingering::instance().add(m_pid);
-    m_pid = -1;
-}
-
-/// The ODBC reader kept, with its connection, for the next data set of the
-/// same data source: one at most, for the whole program, as every data set
-/// reads the one catalog. It is used again only for the same data source,
-/// read with the same environment, and before its wait for another request
-/// runs out.
-class KeptReader {
-public:
-    static KeptReader& instance() {
-        static KeptReader kept;
-        return kept;
-    }
-
-    ~KeptReader() {
-        if (m_reader)
-            m_reader->abandon();
-    }
-
-    /// The kept reader when it serves `key`; any other is let go.
-    std::optional<ReaderProcess> take(const std::string& key) {
-        const std::lock_guard lock(m_mutex);
-        if (!m_reader)
-            return std::nullopt;
-        std::optional<ReaderProcess> reader(std::move(*m_reader));
-        m_reader.reset();
-        if (m_key != key || std::chrono::steady_clock::now() >= m_usableUntil || reader->ended()) {
-            reader->release();
-            return std::nullopt;
-        }
-        return reader;
-    }
-
-    /// Keeps `reader`, which waits `keep` for another request after its reply.
-    void keep(ReaderProcess reader, std::string key, std::chrono::milliseconds keep) {
-        const std::lock_guard lock(m_mutex);
-        if (m_reader)
-            m_reader->release();
-        m_reader.emplace(std::move(reader));
-        m_key = std::move(key);
-        // A margin, so as not to send a request to a reader just ending.
-        m_usableUntil = std::chrono::steady_clock::now() + keep * 3 / 4;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::optional<ReaderProcess> m_reader;
-    std::string m_key;
-    std::chrono::steady_clock::time_point m_usableUntil;
-};
-
-/// What a kept reader serves: the data source's settings and the environment
-/// the reader took at its start, where the driver manager and the driver find
-/// theirs.
-std::string readerKey(std::string_view source) {
-    std::string key(source);
-    for (char** variable = environ; *variable; ++variable) {
-        key += '\0';
-        key += *variable;
-    }
-    return key;
-}
-
-std::string signalName(int sig) {
-    const char* name = sigdescr_np(sig);
-    return "signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : std::string());
-}
-
-/// Why the reader ended without a complete reply.
-[[noreturn]] void throwForStatus(int status) {
-    if (WIFSIGNALED(status))
-        throw ReaderFailure(Kind::Crashed, signalName(WTERMSIG(status)));
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        throw ReaderFailure(Kind::CannotStart, "its libraries could not be loaded");
-    throw ReaderFailure(Kind::Failed,
-                        "exit code " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
-}
-
-/// Spawn settings: the reader's socket as fd 3, nothing else inherited, its
-/// standard streams on /dev/null, default signal handling.
-class SpawnSetup {
-public:
-    explicit SpawnSetup(int childFd) {
-        posix_spawn_file_actions_init(&m_actions);
-        posix_spawnattr_init(&m_attr);
-        posix_spawn_file_actions_adddup2(&m_actions, childFd, wire::kSocketFd);
-        posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&m_actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&m_actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclosefrom_np(&m_actions, wire::kSocketFd + 1);
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t all;
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&m_attr, &none);
-        posix_spawnattr_setsigdefault(&m_attr, &all);
-        posix_spawnattr_setflags(&m_attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&m_attr);
-        posix_spawn_file_actions_destroy(&m_actions);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    const posix_spawn_file_actions_t* actions() const { return &m_actions; }
-    const posix_spawnattr_t* attributes() const { return &m_attr; }
-
-private:
-    posix_spawn_file_actions_t m_actions{};
-    posix_spawnattr_t m_attr{};
-};
-
-ReaderProcess spawnReader(const fs::path& program, bool withEnvironment) {
-    int fds[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        throw ReaderFailure(Kind::CannotStart, std::strerror(errno));
-    UniqueFd ours(fds[0]);
-    UniqueFd theirs(fds[1]);
-    pid_t pid = -1;
-    SpawnSetup setup(theirs.get());
-    std::string name = program.filename().string();
-    char* argv[] = {name.data(), nullptr};
-    char* none[] = {nullptr};
-    const int rc = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv,
-                                 withEnvironment ? environ : none);
-    if (rc != 0)
-        throw ReaderFailure(Kind::CannotStart, std::strerror(rc));
-    return ReaderProcess(pid, std::move(ours));
-}
-
-/// Sends the whole request; a reader that died early is left for its status
-/// to say why (MSG_NOSIGNAL: it must not take this process along).
-void sendRequest(const ReaderProcess& reader, std::string_view pending) {
-    while (!pending.empty()) {
-        const ssize_t n = ::send(reader.socket(), pending.data(), pending.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        pending.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 /// A reader that ended before its reply began: a kept one may have ended
 /// its wait for another request just as the request went.
@@ -330,9 +113,14 @@ struct Reply {
     std::optional<ReaderFailure> refusal;
 };
 
-Reply receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle) {
+/// `connectLimit`: for the ODBC reader, how long its driver may take to
+/// connect (0: the reply has no connection phase).
+Reply receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle,
+                   std::chrono::milliseconds connectLimit = {}, std::chrono::milliseconds connectWait = {}) {
     Reply reply;
-    auto in = std::make_unique<ReplyReader>(reader.socket(), idle);
+    auto in = std::make_unique<ReplyReader>(reader.socket(), idle, reader.takeBuffered());
+    if (connectLimit.count() > 0)
+        in->awaitConnection(connectWait, readers::noAnswerText(connectLimit));
     // Any failure below leaves the caller's `reader` to stop and reap a
     // reader still running.
     switch (readReplyFrames(*in, reply.table, reply.refusal)) {
@@ -343,18 +131,21 @@ Reply receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle) {
     case ReplyEnd::Whole:
         break;
     }
+    // A reader that ran out of time connecting without its driver's text.
+    if (reply.refusal && reply.refusal->kind() == Kind::ConnectTimedOut && reply.refusal->detail().empty())
+        reply.refusal.emplace(Kind::ConnectTimedOut, readers::noAnswerText(connectLimit));
     return reply;
 }
 
 } // namespace
 
 ReaderClient::ReaderClient(fs::path program, std::chrono::milliseconds idleTimeout,
-                           std::chrono::milliseconds keepConnection)
+                           std::chrono::milliseconds keepConnection, std::chrono::milliseconds connectTimeout)
     : m_program(std::move(program)), m_queryProgram(m_program.parent_path() / "brovix-odbc-reader"),
-      m_idleTimeout(idleTimeout), m_keepConnection(keepConnection) {}
+      m_idleTimeout(idleTimeout), m_keepConnection(keepConnection), m_connectTimeout(connectTimeout) {}
 
 ReaderClient::~ReaderClient() {
-    Lingering::instance().reap();
+    readers::reapLingering();
 }
 
 fs::path ReaderClient::defaultProgram() {
@@ -363,17 +154,38 @@ fs::path ReaderClient::defaultProgram() {
     return (self.parent_path() / BROVIX_READER_RELATIVE_DIR / "brovix-mdb-reader").lexically_normal();
 }
 
-TableData ReaderClient::readTable(const fs::path& file, const std::string& table,
-                                  std::uint64_t maxRows) const {
-    Lingering::instance().reap();
+std::chrono::milliseconds ReaderClient::connectWait() const {
+    // A driver told the limit answers at about the limit; its text is worth
+    // a short wait more.
+    return m_connectTimeout + std::min<std::chrono::milliseconds>(m_connectTimeout, std::chrono::seconds(2));
+}
+
+std::string ReaderClient::tableRequest(const fs::path& file, const std::string& table,
+                                       std::uint64_t maxRows) {
     std::string request;
     wire::putU32(request, wire::kRequestMagic);
     wire::putString(request, file.string());
     wire::putString(request, table);
     wire::putU64(request, maxRows);
-    ReaderProcess reader = spawnReader(m_program, false);
-    sendRequest(reader, request);
-    ::shutdown(reader.socket(), SHUT_WR);
+    return request;
+}
+
+std::string ReaderClient::queryRequest(const std::string& connection, const std::string& command,
+                                       std::uint64_t maxRows) const {
+    std::string payload;
+    wire::putString(payload, connection);
+    wire::putString(payload, command);
+    wire::putU64(payload, maxRows);
+    wire::putU32(payload, static_cast<std::uint32_t>(m_keepConnection.count()));
+    wire::putU32(payload, static_cast<std::uint32_t>(m_connectTimeout.count()));
+    std::string request;
+    wire::putU32(request, wire::kQueryRequestMagic);
+    wire::putU32(request, static_cast<std::uint32_t>(payload.size()));
+    request += payload;
+    return request;
+}
+
+TableData ReaderClient::finishTableReply(ReaderProcess& reader) const {
     Reply reply;
     try {
         reply = receiveReply(reader, m_idleTimeout);
@@ -390,41 +202,61 @@ TableData ReaderClient::readTable(const fs::path& file, const std::string& table
     return std::move(reply.table);
 }
 
+TableData ReaderClient::finishQueryReply(ReaderProcess& reply) const {
+    Reply whole;
+    try {
+        whole = receiveReply(reply, m_idleTimeout, m_connectTimeout, connectWait());
+    } catch (const EndedUnasked&) {
+        throwForStatus(reply.wait());
+    }
+    if (whole.refusal)
+        throw std::move(*whole.refusal);
+    return std::move(whole.table);
+}
+
+TableData ReaderClient::readTable(const fs::path& file, const std::string& table,
+                                  std::uint64_t maxRows) const {
+    readers::reapLingering();
+    ReaderProcess reader = readers::spawnReader(m_program, false);
+    readers::sendRequest(reader, tableRequest(file, table, maxRows));
+    ::shutdown(reader.socket(), SHUT_WR);
+    return finishTableReply(reader);
+}
+
 TableData ReaderClient::readQuery(const std::string& connection, const std::string& command,
                                   std::uint64_t maxRows, std::string_view source) const {
-    Lingering::instance().reap();
-    std::string payload;
-    wire::putString(payload, connection);
-    wire::putString(payload, command);
-    wire::putU64(payload, maxRows);
-    wire::putU32(payload, static_cast<std::uint32_t>(m_keepConnection.count()));
-    std::string request;
-    wire::putU32(request, wire::kQueryRequestMagic);
-    wire::putU32(request, static_cast<std::uint32_t>(payload.size()));
-    request += payload;
-
+    readers::reapLingering();
+    const std::string request = queryRequest(connection, command, maxRows);
     const bool keep = m_keepConnection.count() > 0;
-    const std::string key = keep ? readerKey(source) : std::string();
+    const std::string key = readers::readerKey(source);
+    if (const auto text = readers::sourceTimedOut(key))
+        throw ReaderFailure(Kind::ConnectTimedOut, *text);
     for (;;) {
-        std::optional<ReaderProcess> kept = keep ? KeptReader::instance().take(key) : std::nullopt;
+        std::optional<ReaderProcess> kept = keep ? readers::takeKeptReader(key) : std::nullopt;
         const bool reused = kept.has_value();
-        ReaderProcess reader = reused ? std::move(*kept) : spawnReader(m_queryProgram, true);
-        sendRequest(reader, request);
+        ReaderProcess reader = reused ? std::move(*kept) : readers::spawnReader(m_queryProgram, true);
+        readers::sendRequest(reader, request);
         Reply reply;
         try {
-            reply = receiveReply(reader, m_idleTimeout);
+            reply = receiveReply(reader, m_idleTimeout, m_connectTimeout, connectWait());
         } catch (const EndedUnasked&) {
             if (reused) {
                 reader.wait();
                 continue; // once more, with a reader of its own
             }
             throwForStatus(reader.wait());
+        } catch (const ReaderFailure& failure) {
+            if (failure.kind() == Kind::ConnectTimedOut)
+                readers::noteSourceTimedOut(key, failure.detail());
+            throw;
         }
         // The reply is whole. The reader waits for the next data set, or
         // ends: its teardown (the driver freeing its copy of the result, the
         // goodbye to a server) is not worth waiting for.
+        if (reply.refusal && reply.refusal->kind() == Kind::ConnectTimedOut)
+            readers::noteSourceTimedOut(key, reply.refusal->detail());
         if (keep)
-            KeptReader::instance().keep(std::move(reader), key, m_keepConnection);
+            readers::keepReader(std::move(reader), key, m_keepConnection);
         else
             reader.release();
         if (reply.refusal)

@@ -46,6 +46,8 @@ bool frameLengthAllowed(char tag, std::uint32_t length) {
         return length >= 1 && length <= kMaxErrorFrame;
     case kDone:
         return length == 8;
+    case kConnected:
+        return length == 0;
     default:
         return false;
     }

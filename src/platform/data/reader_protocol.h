@@ -14,9 +14,10 @@
 // The ODBC reader keeps its connection between requests, so its requests are
 // framed: its own magic, a u32 payload length, and the payload: the ODBC
 // connection string and the command text (each a u32 length and bytes), the
-// u64 row limit and a u32 number of milliseconds to wait for a next request
-// after the reply (0: end after it). A reader whose wait runs out, or whose
-// socket is shut, disconnects and ends.
+// u64 row limit, a u32 number of milliseconds to wait for a next request
+// after the reply (0: end after it) and the u32 milliseconds the driver may
+// take to make a connection (0: its own default). A reader whose wait runs
+// out, or whose socket is shut, disconnects and ends.
 //
 // Reply, reader to data set: frames of a u8 tag, a u32 payload length and
 // the payload:
@@ -25,6 +26,9 @@
 //   'B' rows:     u32 row count, u32 value lengths (row by row), value bytes
 //   'E' error:    u8 ReaderError, then a detail text
 //   'D' done:     u64 number of rows sent
+//   'C' connected: empty; the ODBC reader's first frame once its connection
+//                 is made, so that the data set can tell a server that does
+//                 not answer from a command that takes its time
 // A reply that stops before 'D' or 'E' means the reader failed. Each kind of
 // frame has a longest length (below); a longer one is a damaged reply.
 namespace brovix::data::wire {
@@ -37,6 +41,7 @@ inline constexpr char kColumns = 'H';
 inline constexpr char kRows = 'B';
 inline constexpr char kError = 'E';
 inline constexpr char kDone = 'D';
+inline constexpr char kConnected = 'C';
 
 /// Column type codes as libmdb numbers them; only Currency changes the way a
 /// value is shown. The ODBC reader describes its columns with the same codes.
@@ -62,11 +67,12 @@ inline constexpr std::uint32_t kMaxErrorFrame = 1u << 20;
 bool frameLengthAllowed(char tag, std::uint32_t length);
 
 enum class ReaderError : std::uint8_t {
-    BadRequest = 1, ///< the request could not be read
-    CannotOpen = 2, ///< libmdb rejected the file
-    NoTable = 3,    ///< no such table
-    Damaged = 4,    ///< the table's definition or rows cannot be read
-    Driver = 5,     ///< the ODBC driver refused: detail is its diagnostic text
+    BadRequest = 1,      ///< the request could not be read
+    CannotOpen = 2,      ///< libmdb rejected the file
+    NoTable = 3,         ///< no such table
+    Damaged = 4,         ///< the table's definition or rows cannot be read
+    Driver = 5,          ///< the ODBC driver refused: detail is its diagnostic text
+    ConnectTimedOut = 6, ///< the connection was not made in time: detail is the driver's text
 };
 
 void putU8(std::string& out, std::uint8_t v);

@@ -132,7 +132,9 @@ ReplyEnd readReplyFrames(ReplySource& in, TableData& data, std::optional<ReaderF
         const std::uint32_t length = wire::getU32(reinterpret_cast<const unsigned char*>(head + 1));
         if (!wire::frameLengthAllowed(tag, length))
             throw ReaderFailure(Kind::Failed, "malformed reply");
-        if (tag == wire::kColumns && !haveColumns) {
+        if (tag == wire::kConnected && !haveColumns) {
+            in.connected();
+        } else if (tag == wire::kColumns && !haveColumns) {
             receiveColumns(in, length, data);
             haveColumns = true;
         } else if (tag == wire::kRows && haveColumns) {
@@ -154,6 +156,9 @@ ReplyEnd readReplyFrames(ReplySource& in, TableData& data, std::optional<ReaderF
                 break;
             case wire::ReaderError::Driver:
                 refusal.emplace(Kind::Driver, std::move(detail));
+                break;
+            case wire::ReaderError::ConnectTimedOut:
+                refusal.emplace(Kind::ConnectTimedOut, std::move(detail));
                 break;
             default:
                 refusal.emplace(Kind::Failed, std::move(detail));

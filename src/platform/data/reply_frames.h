@@ -14,6 +14,8 @@ public:
     virtual ~ReplySource() = default;
     /// Exactly `size` bytes into `out`; false when the reply ends first.
     virtual bool read(char* out, std::size_t size) = 0;
+    /// The reader has made its connection (its 'C' frame came).
+    virtual void connected() {}
 };
 
 /// A reply held in memory.

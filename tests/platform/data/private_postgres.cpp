@@ -100,7 +100,7 @@ bool PrivatePostgres::run(const QString& program, const QStringList& arguments, 
     return true;
 }
 
-bool PrivatePostgres::start() {
+bool PrivatePostgres::start(const QStringList& settings) {
     if (m_binDir.isEmpty()) {
         m_error = "no PostgreSQL server under /usr/lib/postgresql (Debian package postgresql)";
         return false;
@@ -134,8 +134,12 @@ bool PrivatePostgres::start() {
     m_server->setChildProcessModifier([account] { becomeServerAccount(account); });
     m_server->setProcessChannelMode(QProcess::MergedChannels);
     m_server->setStandardOutputFile(m_dir.filePath("server.log"));
-    m_server->start(tool("postgres"), {"-D", data, "-k", m_dir.path(), "-c", "listen_addresses=", "-p",
-                                       QString::number(m_port), "-c", "fsync=off"});
+    QStringList arguments{
+        "-D", data,       "-k", m_dir.path(), "-c", "listen_addresses=", "-p", QString::number(m_port),
+        "-c", "fsync=off"};
+    for (const QString& setting : settings)
+        arguments << "-c" << setting;
+    m_server->start(tool("postgres"), arguments);
     if (!m_server->waitForStarted(20000)) {
         m_error = "postgres: " + m_server->errorString();
         return false;

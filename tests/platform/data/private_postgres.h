@@ -19,9 +19,10 @@ public:
     PrivatePostgres(const PrivatePostgres&) = delete;
     PrivatePostgres& operator=(const PrivatePostgres&) = delete;
 
-    /// Makes the cluster and starts the server; false with error() set when
-    /// it cannot (PostgreSQL not installed, the server does not come up).
-    bool start();
+    /// Makes the cluster and starts the server with `settings` (name=value,
+    /// each given as -c); false with error() set when it cannot (PostgreSQL
+    /// not installed, the server does not come up).
+    bool start(const QStringList& settings = {});
     [[nodiscard]] const QString& error() const { return m_error; }
 
     /// The folder of the server's socket, and its port (part of the name).

@@ -4,6 +4,7 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/data/data_error.h"
+#include "platform/data/read_ahead.h"
 #include "platform/data/reader_protocol.h"
 #include "platform/data/reply_frames.h"
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 using namespace brovix::data;
@@ -108,6 +110,53 @@ PeakMemory peakMemory() {
             peak.addressSpace = std::stol(line.substr(7));
     }
     return peak;
+}
+
+/// A reader's whole reply for a one-column table holding `value`.
+std::string oneValueReply(const std::string& value) {
+    namespace wire = brovix::data::wire;
+    std::string columns;
+    wire::putU32(columns, 1);
+    wire::putU8(columns, wire::kTypeText);
+    wire::putString(columns, "Product_SKU");
+    std::string rows;
+    wire::putU32(rows, 1);
+    wire::putString(rows, value);
+    std::string done;
+    wire::putU64(done, 1);
+    std::string reply;
+    for (const auto& [tag, payload] :
+         {std::pair{wire::kColumns, columns}, {wire::kRows, rows}, {wire::kDone, done}}) {
+        reply += tag;
+        wire::putU32(reply, static_cast<std::uint32_t>(payload.size()));
+        reply += payload;
+    }
+    return reply;
+}
+
+std::string noTableReply(const std::string& table) {
+    namespace wire = brovix::data::wire;
+    std::string payload;
+    wire::putU8(payload, static_cast<std::uint8_t>(wire::ReaderError::NoTable));
+    payload += table;
+    std::string reply(1, wire::kError);
+    wire::putU32(reply, static_cast<std::uint32_t>(payload.size()));
+    return reply + payload;
+}
+
+/// What opening `commands` in order showed: each value or message.
+std::vector<std::string> openInOrder(const std::vector<std::string>& commands,
+                                     const DataAccessComponents& components) {
+    RecordingReporter reporter;
+    std::vector<std::string> shown;
+    for (const std::string& command : commands) {
+        TADODataSet dataSet(&reporter, components);
+        dataSet.SetConnectionString(kCatalogConnectionString);
+        dataSet.SetCommandText(command);
+        shown.push_back(dataSet.Open() ? "value " + std::string(dataSet.FieldText(0))
+                                       : "box " + reporter.messages.back());
+    }
+    return shown;
 }
 
 } // namespace
@@ -521,27 +570,36 @@ private slots:
     void readerFailures_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("readAhead");
         const QString where = "table 'comp' of '" + QString(kShownPath) + "'";
-        QTest::newRow("killed")
-            << "kill -SEGV $$"
-            << "The catalog reader stopped with signal 11 (Segmentation fault) while reading " + where +
-                   "; the file may be damaged";
-        QTest::newRow("silent") << "exec sleep 30"
-                                << "The catalog reader stopped answering while reading " + where;
-        QTest::newRow("garbage") << "printf 'Zxxxxxxxxxxx' >&3"
-                                 << "The catalog reader failed while reading " + where + " (malformed reply)";
-        QTest::newRow("exits early") << "exit 4"
-                                     << "The catalog reader failed while reading " + where + " (exit code 4)";
+        const std::pair<const char*, QString> cases[] = {
+            {"kill -SEGV $$",
+             "The catalog reader stopped with signal 11 (Segmentation fault) while reading " + where +
+                 "; the file may be damaged"},
+            {"exec sleep 30", "The catalog reader stopped answering while reading " + where},
+            {"printf 'Zxxxxxxxxxxx' >&3",
+             "The catalog reader failed while reading " + where + " (malformed reply)"},
+            {"exit 4", "The catalog reader failed while reading " + where + " (exit code 4)"},
+        };
+        for (const bool readAhead : {false, true})
+            for (const auto& [script, message] : cases)
+                QTest::addRow("%s%s", script, readAhead ? ", read ahead" : "")
+                    << script << message << readAhead;
     }
     void readerFailures() {
         QFETCH(QString, script);
         QFETCH(QString, message);
+        QFETCH(bool, readAhead);
         CatalogFixture fixture;
         fixture.writeCatalog({productTable("comp", 1)});
         DataAccessComponents components;
         components.readerProgram = fixture.root() / "fake-reader";
         components.readerIdleTimeout = std::chrono::milliseconds(300);
         writeScript(components.readerProgram, script.toStdString());
+        std::optional<ReadAhead> ahead;
+        if (readAhead)
+            ahead.emplace(kCatalogConnectionString, std::vector<std::string>{"select * from comp"},
+                          components);
         RecordingReporter reporter;
         TADODataSet dataSet(&reporter, components);
         dataSet.SetConnectionString(kCatalogConnectionString);
@@ -638,6 +696,88 @@ private slots:
         QCOMPARE(table.rows.rowCount(), cells.size() / 2);
         for (std::size_t i = 0; i < cells.size(); ++i)
             QVERIFY2(table.rows.text(i / 2, i % 2) == cells[i], qPrintable("cell " + QString::number(i)));
+    }
+
+    // Tables read at once keep today's order: readers that answer last
+    // table first, one that crashes and one that fails give the same values
+    // and the same boxes in the same order as tables read one by one.
+    void readAheadKeepsTheOrder() {
+        CatalogFixture fixture;
+        constexpr int kTables = 6;
+        std::vector<Table> tables;
+        std::vector<std::string> commands;
+        for (int i = 0; i < kTables; ++i) {
+            tables.push_back(productTable("t" + std::to_string(i), 1));
+            commands.push_back("select * from t" + std::to_string(i));
+        }
+        fixture.writeCatalog(tables);
+        const fs::path dir = fixture.root() / "turns";
+        fs::create_directories(dir);
+        for (int i = 0; i < kTables; ++i) {
+            const std::string table = "t" + std::to_string(i);
+            std::ofstream(dir / ("reply-" + table), std::ios::binary)
+                << (i == 3 ? noTableReply(table) : oneValueReply("value of " + table));
+        }
+        // Each reader answers once the table after its own has answered:
+        // the last table first. The one for t2 crashes when its turn comes.
+        DataAccessComponents components;
+        components.readerProgram = fixture.root() / "fake-reader";
+        components.readerIdleTimeout = std::chrono::seconds(30);
+        components.readAheadFileReaders = kTables; // all at once, or none could answer
+        writeScript(components.readerProgram,
+                    "table=$(cat <&3 | tr -c 'a-z0-9_' '\\n' | grep -x 't[0-9]*' | tail -n 1)\n"
+                    "n=${table#t}\n"
+                    "i=0\n"
+                    "while [ ! -e " +
+                        dir.string() +
+                        "/turn-$n ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                        "echo $table >>" +
+                        dir.string() +
+                        "/answered\n"
+                        "touch " +
+                        dir.string() +
+                        "/turn-$((n-1))\n"
+                        "[ $table = t2 ] && kill -SEGV $$\n"
+                        "cat " +
+                        dir.string() + "/reply-$table >&3\n");
+
+        // One by one, every turn already come: what the user sees today.
+        for (int i = 0; i < kTables; ++i)
+            std::ofstream(dir / ("turn-" + std::to_string(i)));
+        const std::vector<std::string> oneByOne = openInOrder(commands, components);
+        const QString where = "table 't2' of '" + QString(kShownPath) + "'";
+        QCOMPARE(q(oneByOne[2]),
+                 "box The catalog reader stopped with signal 11 (Segmentation fault) while reading " + where +
+                     "; the file may be damaged");
+        QCOMPARE(q(oneByOne[3]), "box Could not find table 't3' in '" + QString(kShownPath) + "'");
+        QCOMPARE(q(oneByOne[5]), QString("value value of t5"));
+
+        for (int i = 0; i < kTables; ++i)
+            fs::remove(dir / ("turn-" + std::to_string(i)));
+        fs::remove(dir / "answered");
+        std::ofstream(dir / ("turn-" + std::to_string(kTables - 1)));
+        std::vector<std::string> readAhead;
+        {
+            ReadAhead ahead(kCatalogConnectionString, commands, components);
+            readAhead = openInOrder(commands, components);
+        }
+        QCOMPARE(readAhead, oneByOne);
+        std::ifstream answered(dir / "answered");
+        const std::string order((std::istreambuf_iterator<char>(answered)), std::istreambuf_iterator<char>());
+        QCOMPARE(q(order), QString("t5\nt4\nt3\nt2\nt1\nt0\n"));
+    }
+
+    // Data sets not read ahead, or opened again, read as they always did.
+    void readAheadOnlyWhatWasAsked() {
+        CatalogFixture fixture;
+        fixture.writeCatalog({productTable("comp", 3), productTable("home", 2)});
+        ReadAhead ahead(kCatalogConnectionString, {"select * from comp", "select * from nosuch"});
+        QCOMPARE(openInOrder({"select * from home", "select * from comp", "select * from comp",
+                              "select * from nosuch"},
+                             {}),
+                 (std::vector<std::string>{"value SKU-0", "value SKU-0", "value SKU-0",
+                                           "box Could not find table 'nosuch' in '" +
+                                               std::string(kShownPath) + "'"}));
     }
 
     void componentsMissing_data() {

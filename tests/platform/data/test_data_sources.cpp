@@ -9,12 +9,15 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/data/private_postgres.h"
+#include "platform/data/read_ahead.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -82,6 +85,32 @@ QByteArray firstDifference(std::string_view got, std::string_view expected) {
            QByteArray::fromStdString(std::string(got.substr(same, 60))) + "'";
 }
 
+/// A listener on 127.0.0.1 that accepts connections (the kernel does, up to
+/// its backlog) and never says a word, as a server stuck or behind a
+/// firewall that swallows its replies.
+class SilentServer {
+public:
+    SilentServer() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_fd, 128) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            qFatal("no silent listener");
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_fd); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    [[nodiscard]] int port() const { return m_port; }
+
+private:
+    int m_fd;
+    int m_port = 0;
+};
+
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -101,6 +130,7 @@ class TestDataSources : public QObject {
 
     std::unique_ptr<CatalogFixture> m_fixture;
     PrivatePostgres m_postgres;
+    SilentServer m_silent;
     fs::path m_sqliteFile;
     Snapshot m_fromFile;
 
@@ -112,14 +142,20 @@ class TestDataSources : public QObject {
         if (source == "sqlite")
             return "[MS Access Database]\nDriver=SQLite3\nDatabase=" + m_sqliteFile.string() +
                    "\nNoCreat=1\n";
+        if (source == "silent")
+            return "[MS Access Database]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                   std::to_string(m_silent.port()) + "\nDatabase=catalogdb\n";
         if (source == "unreachable")
             return "[MS Access Database]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                    std::to_string(freePort()) + "\nDatabase=catalogdb\n";
         return "[MS Access Database]\nDriver=Brovix Access Driver\n";
     }
 
-    Snapshot readEverything(const QString& source) {
+    Snapshot readEverything(const QString& source, bool readAhead = false) {
         m_fixture->writeOdbcIni(odbcIni(source));
+        std::optional<ReadAhead> ahead;
+        if (readAhead)
+            ahead.emplace(kCatalogConnectionString, commandTexts());
         Snapshot snapshot;
         RecordingReporter reporter;
         for (const std::string& command : commandTexts()) {
@@ -198,7 +234,7 @@ private slots:
         QVERIFY2(m_fromFile.errors.empty(), joined(m_fromFile.errors).constData());
         QCOMPARE(m_fromFile.cells.size(), std::size_t(18));
 
-        QVERIFY2(m_postgres.start(), qPrintable(m_postgres.error()));
+        QVERIFY2(m_postgres.start({"max_connections=100"}), qPrintable(m_postgres.error()));
         QVERIFY2(m_postgres.psql({"-c", "CREATE ROLE admin LOGIN PASSWORD 'dumelo58'", "-c",
                                   "CREATE DATABASE catalogdb OWNER admin"}),
                  qPrintable(m_postgres.error()));
@@ -273,12 +309,16 @@ private slots:
 
     void sameValuesAsTheCatalogFile_data() {
         QTest::addColumn<QString>("source");
-        QTest::newRow("PostgreSQL") << "postgresql";
-        QTest::newRow("SQLite") << "sqlite";
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("PostgreSQL") << "postgresql" << false;
+        QTest::newRow("PostgreSQL, read ahead") << "postgresql" << true;
+        QTest::newRow("SQLite") << "sqlite" << false;
+        QTest::newRow("SQLite, read ahead") << "sqlite" << true;
     }
     void sameValuesAsTheCatalogFile() {
         QFETCH(QString, source);
-        const Snapshot read = readEverything(source);
+        QFETCH(bool, readAhead);
+        const Snapshot read = readEverything(source, readAhead);
         QVERIFY2(read.errors.empty(), joined(read.errors).constData());
         const std::vector<std::string> commands = commandTexts();
         for (std::size_t t = 0; t < commands.size(); ++t) {
@@ -386,6 +426,98 @@ private slots:
         QCOMPARE(reporter.messages.size(), commandTexts().size());
         for (const std::string& message : reporter.messages)
             QVERIFY2(q(message).contains("Connection refused"), message.c_str());
+    }
+
+    // A server that takes the connection and never answers costs one wait
+    // for the connection, not one per data set, and every data set still
+    // says so in order, with the same text.
+    void silentServerFailsEveryDataSetOnce() {
+        m_fixture->writeOdbcIni(odbcIni("silent"));
+        DataAccessComponents components;
+        components.readerConnectTimeout = std::chrono::seconds(2); // the driver counts no less
+        RecordingReporter reporter;
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<std::unique_ptr<TADODataSet>> dataSets;
+        for (const std::string& command : commandTexts()) {
+            dataSets.push_back(std::make_unique<TADODataSet>(&reporter, components));
+            dataSets.back()->SetConnectionString(kCatalogConnectionString);
+            dataSets.back()->SetCommandText(command);
+            QVERIFY(!dataSets.back()->Open());
+        }
+        // One wait of the limit, and far from one per data set.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QCOMPARE(reporter.messages.size(), commandTexts().size());
+        for (const std::string& message : reporter.messages)
+            QCOMPARE(q(message), q(reporter.messages.front()));
+        const QString shown = q(reporter.messages.front());
+        QVERIFY2(shown.contains("timeout") || shown == "The data source did not answer within 2 seconds",
+                 qPrintable(shown));
+    }
+
+    // A driver that ignores the limit: its reader is ended, and the data
+    // sets after it fail at once with the program's own text.
+    void readerThatNeverConnectsIsEnded() {
+        m_fixture->writeOdbcIni(odbcIni("unreachable"));
+        const fs::path folder = m_fixture->root() / "stuck-readers";
+        fs::create_directories(folder);
+        for (const char* name : {"brovix-mdb-reader", "brovix-odbc-reader"}) {
+            std::ofstream(folder / name) << "#!/bin/sh\nexec sleep 60\n";
+            fs::permissions(folder / name, fs::perms::owner_all);
+        }
+        DataAccessComponents components;
+        components.readerProgram = folder / "brovix-mdb-reader";
+        components.readerConnectTimeout = std::chrono::seconds(1);
+        RecordingReporter reporter;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 3; ++i) {
+            TADODataSet dataSet(&reporter, components);
+            dataSet.SetConnectionString(kCatalogConnectionString);
+            dataSet.SetCommandText("select * from comp");
+            QVERIFY(!dataSet.Open());
+        }
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QCOMPARE(reporter.messages,
+                 std::vector<std::string>(3, "The data source did not answer within 1 second"));
+    }
+
+    // brovix-catalog status with the program's own limits: a clear answer
+    // soon after the ten seconds a connection may take.
+    void silentServerStatus() {
+        m_fixture->writeOdbcIni(odbcIni("silent"));
+        QElapsedTimer clock;
+        clock.start();
+        QProcess tool;
+        tool.start(BROVIX_CATALOG_TOOL, {"status"});
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QCOMPARE(tool.exitCode(), 1);
+        const QStringList lines =
+            QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines.last(), QString("Result: Brovix cannot open the catalog"));
+        const QString tables = lines[lines.size() - 2];
+        QVERIFY2(tables.startsWith("Tables: none of the 17 can be read: ") &&
+                     (tables.contains("timeout") || tables.endsWith("did not answer within 10 seconds.")),
+                 qPrintable(tables));
+    }
+
+    // Copies that start together each open a few connections: those the
+    // server has no room for are no failure, and every copy reads every
+    // table.
+    void thirtyCopiesOfStatusAtOnce() {
+        m_fixture->writeOdbcIni(odbcIni("postgresql"));
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int i = 0; i < 30; ++i) {
+            copies.push_back(std::make_unique<QProcess>());
+            copies.back()->start(BROVIX_CATALOG_TOOL, {"status"});
+        }
+        for (auto& copy : copies) {
+            QVERIFY(copy->waitForFinished(240000));
+            const QString out = QString::fromUtf8(copy->readAllStandardOutput());
+            QVERIFY2(copy->exitCode() == 0 && out.contains("\nTables: 17 of 17 readable, "), qPrintable(out));
+        }
     }
 
     // The data sets of one source share the reader's connection while they

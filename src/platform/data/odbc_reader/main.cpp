@@ -31,12 +31,13 @@ int main() {
         std::string_view in(request);
         std::string connection;
         std::string command;
-        if (!wire::takeString(in, connection) || !wire::takeString(in, command) || in.size() != 12)
+        if (!wire::takeString(in, connection) || !wire::takeString(in, command) || in.size() != 16)
             return 2;
         const auto* tail = reinterpret_cast<const unsigned char*>(in.data());
         const std::uint64_t maxRows = wire::getU64(tail);
         const std::uint32_t keep = wire::getU32(tail + 8);
-        if (!session.sendQuery(fd, connection, command, maxRows))
+        const std::uint32_t connectMillis = wire::getU32(tail + 12);
+        if (!session.sendQuery(fd, connection, command, maxRows, connectMillis))
             return 3;
         if (keep == 0)
             break;

@@ -5,6 +5,7 @@
 #include "platform/data/value_format.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <sql.h>
@@ -242,7 +243,77 @@ std::string wideAttribute(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field
     return out;
 }
 
+std::optional<SQLLEN> numericAttribute(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field) {
+    SQLLEN value = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, column, field, nullptr, 0, nullptr, &value)))
+        return std::nullopt;
+    return value;
+}
+
+bool nameHas(std::string_view typeName, std::string_view part) {
+    if (typeName.size() < part.size())
+        return false;
+    for (std::size_t at = 0; at + part.size() <= typeName.size(); ++at)
+        if (text::equalsIgnoreCase(typeName.substr(at, part.size()), part))
+            return true;
+    return false;
+}
+
+/// Describes a column by the attributes the reader needs, one by one:
+/// SQLDescribeCol also asks for the column's nullability, and some drivers
+/// (psqlODBC) look that up in the server's catalog, one round trip more for
+/// each data set, which over a slow network costs more than a small table
+/// takes to read. False when the driver does not tell them this way.
+bool describeByAttributes(SQLHSTMT stmt, SQLUSMALLINT number, Column& column) {
+    const auto type = numericAttribute(stmt, number, SQL_DESC_TYPE);
+    const auto length = numericAttribute(stmt, number, SQL_DESC_LENGTH);
+    const auto precision = numericAttribute(stmt, number, SQL_DESC_PRECISION);
+    const auto scale = numericAttribute(stmt, number, SQL_DESC_SCALE);
+    if (!type || !length || !precision || !scale)
+        return false;
+    // The local type name is the driver's own, without a look-up either.
+    std::string typeName = wideAttribute(stmt, number, SQL_DESC_LOCAL_TYPE_NAME);
+    auto sqlType = static_cast<SQLSMALLINT>(*type);
+    if (sqlType == SQL_DATETIME) {
+        // The verbose type names the kind; the code says which, or else the
+        // type's name does.
+        if (const auto code = numericAttribute(stmt, number, SQL_DESC_DATETIME_INTERVAL_CODE))
+            sqlType = static_cast<SQLSMALLINT>(SQL_TYPE_DATE - SQL_CODE_DATE + *code);
+        else if (nameHas(typeName, "timestamp") || nameHas(typeName, "datetime"))
+            sqlType = SQL_TYPE_TIMESTAMP;
+        else if (nameHas(typeName, "date"))
+            sqlType = SQL_TYPE_DATE;
+        else if (nameHas(typeName, "time"))
+            sqlType = SQL_TYPE_TIME;
+        else
+            return false;
+    }
+    std::vector<SQLWCHAR> name(256);
+    for (;;) {
+        SQLSMALLINT bytes = 0;
+        if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, number, SQL_DESC_NAME, name.data(),
+                                            static_cast<SQLSMALLINT>(name.size() * sizeof(SQLWCHAR)), &bytes,
+                                            nullptr)))
+            return false;
+        const auto units = static_cast<std::size_t>(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR);
+        if (units < name.size() || name.size() >= 16384) {
+            appendWide(name.data(), std::min(units, name.size() - 1), column.name);
+            break;
+        }
+        name.resize(name.size() * 4);
+    }
+    if (typeName.empty())
+        typeName = wideAttribute(stmt, number, SQL_DESC_TYPE_NAME);
+    const bool numeric = sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL;
+    classify(column, sqlType, static_cast<SQLULEN>(std::max<SQLLEN>(numeric ? *precision : *length, 0)),
+             static_cast<SQLSMALLINT>(*scale), typeName);
+    return true;
+}
+
 bool describe(SQLHSTMT stmt, SQLUSMALLINT number, Column& column) {
+    if (describeByAttributes(stmt, number, column))
+        return true;
+    column.name.clear();
     std::vector<SQLWCHAR> name(256);
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT sqlType = 0;
@@ -540,6 +611,40 @@ bool connectionLost(const Handle& stmt, const Handle& dbc) {
     return false;
 }
 
+enum class Connect { Made, Refused, TimedOut };
+
+/// Connects `dbc` with the connection string `text`, giving the driver
+/// `millis` (0: its own default) to make the connection.
+Connect connect(const Handle& dbc, const WideString& text, std::uint32_t millis) {
+    // The catalog is only read; a driver that cannot promise it still reads.
+    SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    // The driver counts whole seconds; it gets the limit rounded up, so that
+    // it answers with its own text before the data set stops waiting.
+    const SQLULEN seconds = (static_cast<SQLULEN>(millis) + 999) / 1000;
+    if (seconds > 0)
+        SQLSetConnectAttr(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
+    WideString in = text;
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (SQL_SUCCEEDED(SQLDriverConnectW(dbc.get(), nullptr, in.data(), static_cast<SQLSMALLINT>(in.size()),
+                                        out, static_cast<SQLSMALLINT>(std::size(out)), &outLength,
+                                        SQL_DRIVER_NOPROMPT)))
+        return Connect::Made;
+    // Drivers say "timeout" in different ways, the SQLSTATE HYT00 or a text;
+    // the time taken tells the same for all of them.
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLWCHAR message[8];
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc = SQLGetDiagRecW(SQL_HANDLE_DBC, dbc.get(), 1, state, &native, message,
+                                        static_cast<SQLSMALLINT>(std::size(message)), &length);
+    const bool timeoutState = SQL_SUCCEEDED(rc) && state[0] == 'H' && state[1] == 'Y' && state[2] == 'T';
+    const bool tookTheLimit =
+        millis > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(millis) * 9 / 10;
+    return timeoutState || tookTheLimit ? Connect::TimedOut : Connect::Refused;
+}
+
 } // namespace
 
 struct Session::State {
@@ -557,7 +662,7 @@ Session::Session() : m_state(std::make_unique<State>()) {
 Session::~Session() = default;
 
 bool Session::sendQuery(int fd, const std::string& connection, const std::string& command,
-                        std::uint64_t maxRows) {
+                        std::uint64_t maxRows, std::uint32_t connectMillis) {
     State& state = *m_state;
     if (!state.env)
         return wire::sendError(fd, wire::ReaderError::Driver, "The ODBC driver manager could not be set up");
@@ -571,26 +676,29 @@ bool Session::sendQuery(int fd, const std::string& connection, const std::string
 
     // A kept connection the server has ended in the meantime is made anew
     // once, before anything of the reply has gone out.
+    bool acknowledged = false;
     for (int attempt = 0;; ++attempt) {
         const bool kept = state.dbc != nullptr;
         if (!kept) {
             auto dbc = std::make_unique<Handle>(SQL_HANDLE_DBC, state.env.get());
             if (!*dbc)
                 return sendDriverError(fd, state.env, "Making a connection");
-            // The catalog is only read; a driver that cannot promise it still reads.
-            SQLSetConnectAttr(dbc->get(), SQL_ATTR_ACCESS_MODE,
-                              reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-            WideString in = *connectionText;
-            SQLWCHAR out[1024];
-            SQLSMALLINT outLength = 0;
-            if (!SQL_SUCCEEDED(SQLDriverConnectW(
-                    dbc->get(), nullptr, in.data(), static_cast<SQLSMALLINT>(in.size()), out,
-                    static_cast<SQLSMALLINT>(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT)))
+            switch (connect(*dbc, *connectionText, connectMillis)) {
+            case Connect::Made:
+                break;
+            case Connect::TimedOut:
+                return wire::sendError(fd, wire::ReaderError::ConnectTimedOut, diagnostics(*dbc));
+            case Connect::Refused:
                 return sendDriverError(fd, *dbc, "Connecting");
+            }
             dbc->setConnected();
             state.dbc = std::move(dbc);
             state.connection = connection;
         }
+        // The data set waits a short while for this, and long for the rest.
+        if (!acknowledged && !wire::writeFrame(fd, wire::kConnected, {}))
+            return false;
+        acknowledged = true;
         const Handle& dbc = *state.dbc;
         // The statement goes before a broken connection does.
         std::optional<Handle> stmt(std::in_place, SQL_HANDLE_STMT, dbc.get());
