@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "platform/data/value_format.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace brovix::catalog {
@@ -142,6 +143,22 @@ std::string columnList(const Table& table) {
     return list;
 }
 
+/// PostgreSQL cuts a longer name to this many bytes with no more than a
+/// notice, so that the table or column would be made under another name.
+constexpr std::size_t kMaxPostgreSqlName = 63;
+
+void checkPostgreSqlNames(const Table& table) {
+    const auto check = [&](std::string_view name, const std::string& what) {
+        if (name.size() > kMaxPostgreSqlName)
+            throw std::runtime_error(what + " is longer than PostgreSQL keeps (" +
+                                     std::to_string(kMaxPostgreSqlName) + " bytes)");
+    };
+    check(table.name, "the table name " + text::quoted(table.name));
+    for (const Column& column : table.columns)
+        check(column.name,
+              "table " + text::quoted(table.name) + ": the column name " + text::quoted(column.name));
+}
+
 } // namespace
 
 std::optional<SqlDialect> sqlDialectFromName(std::string_view name) {
@@ -153,6 +170,9 @@ std::optional<SqlDialect> sqlDialectFromName(std::string_view name) {
 }
 
 void writeSqlScript(std::ostream& out, const std::vector<Table>& tables, SqlDialect dialect) {
+    if (dialect == SqlDialect::PostgreSql)
+        for (const Table& table : tables)
+            checkPostgreSqlNames(table);
     out << "-- Brovix catalog: " << tables.size() << (tables.size() == 1 ? " table" : " tables")
         << ", written by brovix-catalog sql\n";
     out << (dialect == SqlDialect::Sqlite ? "BEGIN TRANSACTION;\n" : "BEGIN;\n");
