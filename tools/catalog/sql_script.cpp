@@ -147,11 +147,16 @@ std::string columnList(const Table& table) {
 /// notice, so that the table or column would be made under another name.
 constexpr std::size_t kMaxPostgreSqlName = 63;
 
-void checkPostgreSqlNames(const Table& table) {
+/// Refuses the names the database would make otherwise than the feed has
+/// them: PostgreSQL cuts long names; sqlite3 drops a carriage return before
+/// a line end, and a name, unlike a value, cannot spell it as char(13).
+void checkNames(const Table& table, SqlDialect dialect) {
     const auto check = [&](std::string_view name, const std::string& what) {
-        if (name.size() > kMaxPostgreSqlName)
+        if (dialect == SqlDialect::PostgreSql && name.size() > kMaxPostgreSqlName)
             throw std::runtime_error(what + " is longer than PostgreSQL keeps (" +
                                      std::to_string(kMaxPostgreSqlName) + " bytes)");
+        if (dialect == SqlDialect::Sqlite && name.find('\r') != std::string_view::npos)
+            throw std::runtime_error(what + " contains a carriage return, which sqlite3 would drop");
     };
     check(table.name, "the table name " + text::quoted(table.name));
     for (const Column& column : table.columns)
@@ -170,9 +175,8 @@ std::optional<SqlDialect> sqlDialectFromName(std::string_view name) {
 }
 
 void writeSqlScript(std::ostream& out, const std::vector<Table>& tables, SqlDialect dialect) {
-    if (dialect == SqlDialect::PostgreSql)
-        for (const Table& table : tables)
-            checkPostgreSqlNames(table);
+    for (const Table& table : tables)
+        checkNames(table, dialect);
     out << "-- Brovix catalog: " << tables.size() << (tables.size() == 1 ? " table" : " tables")
         << ", written by brovix-catalog sql\n";
     out << (dialect == SqlDialect::Sqlite ? "BEGIN TRANSACTION;\n" : "BEGIN;\n");
