@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "platform/data/value_format.h"
 
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -147,10 +148,20 @@ std::string columnList(const Table& table) {
 /// notice, so that the table or column would be made under another name.
 constexpr std::size_t kMaxPostgreSqlName = 63;
 
+std::string asciiLower(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = text::asciiLower(c);
+    return lower;
+}
+
 /// Refuses the names the database would make otherwise than the feed has
-/// them: PostgreSQL cuts long names; sqlite3 drops a carriage return before
-/// a line end, and a name, unlike a value, cannot spell it as char(13).
-void checkNames(const Table& table, SqlDialect dialect) {
+/// them, or not at all: PostgreSQL cuts long names; sqlite3 drops a carriage
+/// return before a line end, and a name, unlike a value, cannot spell it as
+/// char(13); two tables, or two columns of a table, that the database takes
+/// for one (SQLite ignores the letter case of ASCII letters in names; the
+/// PostgreSQL tables are made in lower case).
+void checkNames(const std::vector<Table>& tables, SqlDialect dialect) {
     const auto check = [&](std::string_view name, const std::string& what) {
         if (dialect == SqlDialect::PostgreSql && name.size() > kMaxPostgreSqlName)
             throw std::runtime_error(what + " is longer than PostgreSQL keeps (" +
@@ -158,10 +169,23 @@ void checkNames(const Table& table, SqlDialect dialect) {
         if (dialect == SqlDialect::Sqlite && name.find('\r') != std::string_view::npos)
             throw std::runtime_error(what + " contains a carriage return, which sqlite3 would drop");
     };
-    check(table.name, "the table name " + text::quoted(table.name));
-    for (const Column& column : table.columns)
-        check(column.name,
-              "table " + text::quoted(table.name) + ": the column name " + text::quoted(column.name));
+    std::set<std::string> tableNames;
+    for (const Table& table : tables) {
+        const std::string what = "the table name " + text::quoted(table.name);
+        check(table.name, what);
+        if (!tableNames.insert(asciiLower(table.name)).second)
+            throw std::runtime_error(what + " is there twice (letter case aside)");
+        std::set<std::string> columnNames;
+        for (const Column& column : table.columns) {
+            const std::string columnWhat =
+                "table " + text::quoted(table.name) + ": the column name " + text::quoted(column.name);
+            check(column.name, columnWhat);
+            const bool foldCase = dialect == SqlDialect::Sqlite;
+            if (!columnNames.insert(foldCase ? asciiLower(column.name) : column.name).second)
+                throw std::runtime_error(
+                    columnWhat + (foldCase ? " is there twice (letter case aside)" : " is there twice"));
+        }
+    }
 }
 
 } // namespace
@@ -175,8 +199,7 @@ std::optional<SqlDialect> sqlDialectFromName(std::string_view name) {
 }
 
 void writeSqlScript(std::ostream& out, const std::vector<Table>& tables, SqlDialect dialect) {
-    for (const Table& table : tables)
-        checkNames(table, dialect);
+    checkNames(tables, dialect);
     out << "-- Brovix catalog: " << tables.size() << (tables.size() == 1 ? " table" : " tables")
         << ", written by brovix-catalog sql\n";
     out << (dialect == SqlDialect::Sqlite ? "BEGIN TRANSACTION;\n" : "BEGIN;\n");
