@@ -35,3 +35,13 @@ brovix_build() {
   cmake -S "$BROVIX_ROOT" -B "$BROVIX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$BROVIX_BUILD" --parallel "$(nproc)"
 }
+
+# The sanitizer and fuzzing tree (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, libFuzzer), beside the main one.
+BROVIX_SANITIZE_BUILD=${BROVIX_SANITIZE_BUILD:-$BROVIX_BUILD/sanitize}
+
+brovix_configure_sanitize() {
+  cmake -S "$BROVIX_ROOT" -B "$BROVIX_SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DBROVIX_SANITIZE=ON -DBROVIX_FUZZ=ON "$@"
+}

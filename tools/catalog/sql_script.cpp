@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace brovix::catalog {
@@ -258,6 +259,43 @@ std::string columnList(const Table& table) {
     return list;
 }
 
+std::string asciiLower(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = text::asciiLower(c);
+    return lower;
+}
+
+/// Refuses the names the database would make otherwise than the feed has
+/// them, beyond what checkNames() refuses: sqlite3 drops a carriage return
+/// before a line end, and a name, unlike a value, cannot spell it as
+/// char(13); two tables, or two columns of a table, that the database takes
+/// for one (SQLite ignores the letter case of ASCII letters in names; the
+/// PostgreSQL tables are made in lower case).
+void checkNameClashes(const std::vector<Table>& tables, SqlDialect dialect) {
+    const auto check = [&](std::string_view name, const std::string& what) {
+        if (dialect == SqlDialect::Sqlite && name.find('\r') != std::string_view::npos)
+            throw SqlScriptError(what + " contains a carriage return, which sqlite3 would drop");
+    };
+    std::set<std::string> tableNames;
+    for (const Table& table : tables) {
+        const std::string what = "the table name " + text::quoted(table.name);
+        check(table.name, what);
+        if (!tableNames.insert(asciiLower(table.name)).second)
+            throw SqlScriptError(what + " is there twice (letter case aside)");
+        std::set<std::string> columnNames;
+        for (const Column& column : table.columns) {
+            const std::string columnWhat =
+                "table " + text::quoted(table.name) + ": the column name " + text::quoted(column.name);
+            check(column.name, columnWhat);
+            const bool foldCase = dialect == SqlDialect::Sqlite;
+            if (!columnNames.insert(foldCase ? asciiLower(column.name) : column.name).second)
+                throw SqlScriptError(columnWhat +
+                                     (foldCase ? " is there twice (letter case aside)" : " is there twice"));
+        }
+    }
+}
+
 } // namespace
 
 std::optional<SqlDialect> sqlDialectFromName(std::string_view name) {
@@ -271,6 +309,7 @@ std::optional<SqlDialect> sqlDialectFromName(std::string_view name) {
 void writeSqlScript(std::ostream& out, const std::vector<Table>& tables, SqlDialect dialect) {
     // Everything is checked before the first line goes out.
     checkNames(tables, dialect);
+    checkNameClashes(tables, dialect);
     for (const Table& table : tables)
         checkValues(table, dialect);
     out << "-- Brovix catalog: " << tables.size() << (tables.size() == 1 ? " table" : " tables")

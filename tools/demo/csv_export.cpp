@@ -33,10 +33,11 @@ std::string moneyText(std::int64_t units) {
 }
 
 std::string dateText(double days) {
-    // Inverse of catalog::dateTimeDays for the whole-second values the
-    // generator makes (dates after 1899-12-30).
-    const auto whole = static_cast<long>(std::floor(days));
-    const auto seconds = static_cast<long>(std::lround((days - double(whole)) * 86400.0));
+    // Inverse of catalog::dateTimeDays for whole-second values. Before
+    // 1899-12-30 the day is the integer part towards zero and the time of day
+    // still counts forward: -1.25 is 1899-12-29 06:00.
+    const auto whole = static_cast<long>(std::trunc(days));
+    const auto seconds = static_cast<long>(std::lround(std::fabs(days - double(whole)) * 86400.0));
     long z = whole - 25569 + 719468; // to days since 0000-03-01
     const long era = (z >= 0 ? z : z - 146096) / 146097;
     const long doe = z - era * 146097;

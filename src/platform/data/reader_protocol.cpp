@@ -172,4 +172,27 @@ bool takeString(std::string_view& in, std::string& out) {
     return true;
 }
 
+std::optional<TableRequest> parseTableRequest(std::string_view request) {
+    TableRequest parsed;
+    if (request.size() < 4 || getU32(reinterpret_cast<const unsigned char*>(request.data())) != kRequestMagic)
+        return std::nullopt;
+    request.remove_prefix(4);
+    if (!takeString(request, parsed.path) || !takeString(request, parsed.table) || request.size() != 8)
+        return std::nullopt;
+    parsed.maxRows = getU64(reinterpret_cast<const unsigned char*>(request.data()));
+    return parsed;
+}
+
+std::optional<QueryRequest> parseQueryRequest(std::string_view payload) {
+    QueryRequest parsed;
+    if (!takeString(payload, parsed.connection) || !takeString(payload, parsed.command) ||
+        payload.size() != 16)
+        return std::nullopt;
+    const auto* tail = reinterpret_cast<const unsigned char*>(payload.data());
+    parsed.maxRows = getU64(tail);
+    parsed.keepMillis = getU32(tail + 8);
+    parsed.connectMillis = getU32(tail + 12);
+    return parsed;
+}
+
 } // namespace brovix::data::wire

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -148,5 +149,27 @@ RequestWait readFramedRequest(int fd, std::uint32_t magic, std::string& payload,
 /// Takes one length-prefixed string off the front of `in`; false when
 /// `in` is too short.
 bool takeString(std::string_view& in, std::string& out);
+
+/// What the catalog file's reader is asked for.
+struct TableRequest {
+    std::string path;
+    std::string table;
+    std::uint64_t maxRows = 0;
+};
+
+/// The catalog file's reader's request, read whole; nothing when malformed.
+std::optional<TableRequest> parseTableRequest(std::string_view request);
+
+/// What the ODBC reader is asked for.
+struct QueryRequest {
+    std::string connection;
+    std::string command;
+    std::uint64_t maxRows = 0;
+    std::uint32_t keepMillis = 0;
+    std::uint32_t connectMillis = 0; ///< how long the driver may take to connect
+};
+
+/// The payload of a framed request to the ODBC reader; nothing when malformed.
+std::optional<QueryRequest> parseQueryRequest(std::string_view payload);
 
 } // namespace brovix::data::wire

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <clocale>
 #include <limits>
+#include <optional>
 #include <sys/socket.h>
 
 int main() {
@@ -28,20 +29,14 @@ int main() {
             break;
         if (got == wire::RequestWait::Bad)
             return 2;
-        std::string_view in(request);
-        std::string connection;
-        std::string command;
-        if (!wire::takeString(in, connection) || !wire::takeString(in, command) || in.size() != 16)
+        const std::optional<wire::QueryRequest> asked = wire::parseQueryRequest(request);
+        if (!asked)
             return 2;
-        const auto* tail = reinterpret_cast<const unsigned char*>(in.data());
-        const std::uint64_t maxRows = wire::getU64(tail);
-        const std::uint32_t keep = wire::getU32(tail + 8);
-        const std::uint32_t connectMillis = wire::getU32(tail + 12);
-        if (!session.sendQuery(fd, connection, command, maxRows, connectMillis))
+        if (!session.sendQuery(fd, asked->connection, asked->command, asked->maxRows, asked->connectMillis))
             return 3;
-        if (keep == 0)
+        if (asked->keepMillis == 0)
             break;
-        wait = static_cast<int>(std::min<std::uint32_t>(keep, std::numeric_limits<int>::max()));
+        wait = static_cast<int>(std::min<std::uint32_t>(asked->keepMillis, std::numeric_limits<int>::max()));
     }
     ::shutdown(fd, SHUT_WR);
     return 0;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,19 +23,12 @@ int main() {
     }
     const int fd = wire::kSocketFd;
     std::string request;
-    std::string path;
-    std::string table;
     if (!wire::readRequest(fd, request))
         return 2;
-    std::string_view in(request);
-    if (in.size() < 4 ||
-        wire::getU32(reinterpret_cast<const unsigned char*>(in.data())) != wire::kRequestMagic)
+    const std::optional<wire::TableRequest> asked = wire::parseTableRequest(request);
+    if (!asked)
         return 2;
-    in.remove_prefix(4);
-    if (!wire::takeString(in, path) || !wire::takeString(in, table) || in.size() != 8)
-        return 2;
-    const std::uint64_t maxRows = wire::getU64(reinterpret_cast<const unsigned char*>(in.data()));
-    const bool sent = brovix::data::reader::sendTable(fd, path, table, maxRows);
+    const bool sent = brovix::data::reader::sendTable(fd, asked->path, asked->table, asked->maxRows);
     ::shutdown(fd, SHUT_WR);
     return sent ? 0 : 3;
 }
