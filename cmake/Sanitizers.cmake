@@ -12,6 +12,8 @@ if(BROVIX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+    # For the few tests that measure load rather than memory.
+    add_compile_definitions(BROVIX_SANITIZED=1)
 endif()
 
 if(BROVIX_FUZZ)

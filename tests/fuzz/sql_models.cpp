@@ -241,6 +241,18 @@ public:
                     text.erase(scanned, nl - scanned);
                     --scanned;
                 } else if (!quoted && c == '\\') {
+                    // The one command of psql's own the script gives, on a
+                    // line of its own before any statement: stop at the
+                    // first error. Any other backslash is a command psql
+                    // would run.
+                    const std::size_t lineEnd = text.find('\n', scanned);
+                    if (!m_stopsOnError && blank(text.substr(0, scanned)) && lineEnd != std::string::npos &&
+                        std::string_view(text).substr(scanned, lineEnd - scanned) == kStopOnError) {
+                        m_stopsOnError = true;
+                        text.erase(0, lineEnd + 1);
+                        scanned = std::string::npos; // from the start again
+                        continue;
+                    }
                     fail("psql would take a backslash command from: " + text);
                 } else if (!quoted && c == ';') {
                     m_rest = text.substr(scanned + 1);
@@ -274,9 +286,14 @@ public:
         return data;
     }
 
+    /// Whether the script told psql to stop at its first error.
+    [[nodiscard]] bool stopsOnError() const { return m_stopsOnError; }
+
 private:
+    static constexpr std::string_view kStopOnError = "\\set ON_ERROR_STOP on";
     CLineReader m_lines;
     std::string m_rest;
+    bool m_stopsOnError = false;
 };
 
 /// Reads a double-quoted identifier at `pos`, as the server does.
@@ -464,7 +481,13 @@ void loadIntoPostgres(std::string_view script, const std::vector<Table>& tables)
         check(statement.has_value(), "the script ends early");
         return *statement;
     };
-    check(next() == "BEGIN;", "no BEGIN");
+    std::string first = next();
+    // Set before anything else: the texts are UTF-8 whatever the session's
+    // encoding.
+    if (first == "SET client_encoding = 'UTF8';")
+        first = next();
+    check(psql.stopsOnError(), "psql is not told to stop at the first error");
+    check(first == "BEGIN;", "no BEGIN");
     for (const Table& table : tables) {
         checkCreate(next(), table);
         if (table.rows.empty())

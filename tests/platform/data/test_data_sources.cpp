@@ -507,6 +507,12 @@ private slots:
     // server has no room for are no failure, and every copy reads every
     // table.
     void thirtyCopiesOfStatusAtOnce() {
+#ifdef BROVIX_SANITIZED
+        // A hundred and twenty instrumented readers starting at once on two
+        // processors take longer than the time limit on connecting: what
+        // this measures is the server's share of connections, not memory.
+        QSKIP("a load test: not under the sanitizers");
+#endif
         m_fixture->writeOdbcIni(odbcIni("postgresql"));
         std::vector<std::unique_ptr<QProcess>> copies;
         for (int i = 0; i < 30; ++i) {
