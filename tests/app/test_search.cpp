@@ -181,7 +181,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_search.get()));
         for (QWidget* focus :
              {static_cast<QWidget*>(m_search.get()),
-              m_search->WebBrowser1->Engine() ? m_search->WebBrowser1->Engine()->widget()->focusProxy() : nullptr}) {
+              m_search->WebBrowser1->Engine() ? m_search->WebBrowser1->Engine()->widget()->focusProxy()
+                                              : nullptr}) {
             if (!focus)
                 continue;
             if (!m_search->isVisible())

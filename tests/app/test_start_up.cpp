@@ -1,11 +1,11 @@
 // Start-up as the program runs it: the splash waits for its picture to be on
 // screen (not only for its timer), the one-copy lock outlives every window,
 // and the last-resort box names the program even without /proc.
+#include "app/splash_tesk.h"
+#include "platform/dialogs/application_error.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TForm.h"
-#include "platform/dialogs/application_error.h"
 #include "platform/system/named_mutex.h"
-#include "app/splash_tesk.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +79,8 @@ private slots:
 
     void programFileNameWithoutProc() {
         QCOMPARE(QString::fromStdString(dialogs::programFileName("brovix")), QStringLiteral("test_start_up"));
-        QCOMPARE(QString::fromStdString(dialogs::programFileName("brovix", g_lockDir.path().toStdString() + "/none")),
+        QCOMPARE(QString::fromStdString(
+                     dialogs::programFileName("brovix", g_lockDir.path().toStdString() + "/none")),
                  QStringLiteral("brovix"));
     }
 };
@@ -101,8 +102,9 @@ int main(int argc, char** argv) {
     // The windows have gone with the application object: the lock must have
     // outlived them, and be free now.
     if (LockProbe::destroyed != 1 || LockProbe::destroyedWhileLocked != 1 || lockTaken()) {
-        std::fprintf(stderr, "FAIL: the one-copy lock did not outlive the windows (windows destroyed: %d, "
-                             "of them while locked: %d; locked after the end: %d)\n",
+        std::fprintf(stderr,
+                     "FAIL: the one-copy lock did not outlive the windows (windows destroyed: %d, "
+                     "of them while locked: %d; locked after the end: %d)\n",
                      LockProbe::destroyed, LockProbe::destroyedWhileLocked, lockTaken() ? 1 : 0);
         return 1;
     }

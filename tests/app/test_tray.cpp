@@ -1,13 +1,13 @@
 // The tray icon and its menu on the main window: the menu as the user sees
 // it, each entry's effect on the window, minimizing to the tray, and quitting.
 
-#include "platform/forms/TApplication.h"
-#include "platform/tray/TCoolTrayIcon.h"
-#include "platform/tray/TPopupMenu.h"
+#include "app/tesk1.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
+#include "platform/forms/TApplication.h"
 #include "platform/forms/std_controls.h"
-#include "app/tesk1.h"
+#include "platform/tray/TCoolTrayIcon.h"
+#include "platform/tray/TPopupMenu.h"
 
 #include <QSystemTrayIcon>
 #include <QTest>

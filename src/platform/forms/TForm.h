@@ -53,7 +53,7 @@ private:
     bool m_closedByEscape = false;
     QString m_keysText;
     bool m_shownBefore = false;
-    QRect m_placeWhenHidden; ///< where the window was when the program last hid it
+    QRect m_placeWhenHidden;    ///< where the window was when the program last hid it
     ScreenCentring* m_centring; // child object
 };
 
