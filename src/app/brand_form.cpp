@@ -135,11 +135,11 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
 
 TBrandForm::~TBrandForm() = default;
 
-void TBrandForm::linkClick() {
+void TBrandForm::HyperLink1Click(QObject* /*Sender*/) {
     HyperLink1->SetHREF(brovix::app::boundFieldText(*m_productLink, "ADODataSet1"));
     WebBrowser1->Navigate(brovix::app::boundFieldText(*m_photoUrl, "ADODataSet1"));
 }
 
-void TBrandForm::navigatorClick() {
+void TBrandForm::DBNavigator1Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
     WebBrowser1->Navigate(brovix::app::boundFieldText(*m_photoUrl, "ADODataSet1"));
 }

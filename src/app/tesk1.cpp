@@ -1,12 +1,8 @@
 #include "app/tesk1.h"
 
 #include "app/department_links.h"
-#include "app/tesk_carba_products.h"
-#include "app/tesk_dell_products.h"
-#include "app/tesk_fujitsu_products.h"
-#include "app/tesk_pf_products.h"
+#include "app/tesk_brand_products.h"
 #include "app/tesk_search_query.h"
-#include "app/tesk_toshiba_products.h"
 #include "common/contract.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
