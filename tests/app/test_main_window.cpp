@@ -12,12 +12,12 @@
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
 #include "platform/controls/hand_cursor.h"
+#include "platform/controls/std_controls.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/data/command_text.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
-#include "platform/forms/std_controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -57,7 +57,7 @@ class TestStartUp : public QObject {
 private slots:
     void splashWaitsForItsPicture() {
         TSplashForm splash;
-        splash.Timer1->setEnabled(false); // the tick has come, the picture not yet
+        splash.Timer1->SetEnabled(false); // the tick has come, the picture not yet
         QVERIFY(!splash.PictureShown());
         splash.show();
         QTRY_VERIFY(splash.PictureShown());
