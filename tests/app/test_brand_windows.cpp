@@ -123,7 +123,7 @@ void clickLink(platform::THyperLink* link) {
 
 // "name px flags": the font's pixel size, then b(old), s(truck out), r(ed).
 QString styleOf(QWidget& widget) {
-    const QFont font = widget.font();
+    const QFont& font = widget.font();
     QString flags;
     if (font.bold())
         flags += 'b';

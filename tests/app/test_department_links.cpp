@@ -27,7 +27,7 @@ namespace {
 
 const std::string kOddSku = "10 2&x#y"; // a blank, an ampersand and a number sign
 
-catalog::Table department(const std::string& name, std::vector<std::vector<std::string>> rows) {
+catalog::Table department(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
     return test::textTable(
         name, {"Product_SKU", "Product_Name", "Category", "MSRP", "Product_Price", "Short_Description"},
         rows);

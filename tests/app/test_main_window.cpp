@@ -32,7 +32,7 @@ using platform::TDBText;
 
 namespace {
 
-catalog::Table department(const std::string& name, std::vector<std::vector<std::string>> rows,
+catalog::Table department(const std::string& name, const std::vector<std::vector<std::string>>& rows,
                           bool computers = false) {
     std::vector<std::string> columns{"Product_SKU", "Product_Name",  "Category",
                                      "MSRP",        "Product_Price", "Short_Description"};
