@@ -7,10 +7,10 @@
 #include "platform/controls/TDBText.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
+#include "platform/controls/std_controls.h"
 #include "platform/controls/vcl_font.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "platform/forms/std_controls.h"
 
 using namespace brovix::platform;
 using brovix::app::BrandFont;
@@ -42,10 +42,10 @@ TDBText* addHiddenField(QWidget* form, const brovix::app::BrandAddress& address,
 
 TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
     setObjectName(QString::fromUtf8(layout.objectName));
-    setCaption(QString::fromUtf8(layout.caption));
-    setBorderStyle(BorderStyle::Dialog);
-    setStayOnTop(true);
-    setClientSize(layout.clientSize.width, layout.clientSize.height);
+    SetCaption(QString::fromUtf8(layout.caption));
+    SetBorderStyle(BorderStyle::Dialog);
+    SetStayOnTop(true);
+    SetClientSize(layout.clientSize.width, layout.clientSize.height);
     setFont(vclFont(kSans, 8));
 
     m_dataSet = std::make_unique<brovix::data::TADODataSet>(&m_dataErrors);
@@ -129,17 +129,17 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
 
     // Esc hides the window as its close box does; the navigator's keys act
     // from anywhere in it.
-    setClosedByEscape();
-    setKeysText(TDBNavigator::KeysText());
+    SetClosedByEscape();
+    SetKeysText(TDBNavigator::KeysText());
 }
 
 TBrandForm::~TBrandForm() = default;
 
-void TBrandForm::linkClick() {
+void TBrandForm::HyperLink1Click(QObject* /*Sender*/) {
     HyperLink1->SetHREF(brovix::app::boundFieldText(*m_productLink, "ADODataSet1"));
     WebBrowser1->Navigate(brovix::app::boundFieldText(*m_photoUrl, "ADODataSet1"));
 }
 
-void TBrandForm::navigatorClick() {
+void TBrandForm::DBNavigator1Click(QObject* /*Sender*/, TNavigateBtn /*Button*/) {
     WebBrowser1->Navigate(brovix::app::boundFieldText(*m_photoUrl, "ADODataSet1"));
 }

@@ -18,8 +18,9 @@ class THyperLink;
 class TWebBrowser;
 } // namespace brovix::platform
 
-/// What the five brand windows share: a small stay-on-top window that
-/// browses one brand table, one record at a time, built from its layout.
+/// What the five brand windows share, handlers included: a small
+/// stay-on-top window that browses one brand table, one record at a time,
+/// built from its layout.
 /// The table's records carry complete addresses, so the window composes
 /// none: its link and navigator hand the stored text on unchanged.
 ///
@@ -45,22 +46,19 @@ public:
     [[nodiscard]] brovix::platform::TDBText& ProductLinkControl() const { return *m_productLink; }
     [[nodiscard]] brovix::platform::TDBText& PhotoUrlControl() const { return *m_photoUrl; }
 
-    /// The more-info link's click, before the link opens its target.
-    virtual void HyperLink1Click(QObject* Sender) = 0;
-    /// The record navigator's click, after its move.
-    virtual void DBNavigator1Click(QObject* Sender, TNavigateBtn Button) = 0;
+    /// The more-info link's click, before the link opens its target: the
+    /// current record's product link becomes the link's target and the
+    /// photo view is told to load its photo URL, both as stored. Throws
+    /// data::DataError when the data set is closed: there is no record.
+    void HyperLink1Click(QObject* Sender);
+    /// The record navigator's click, after its move: the photo view is told
+    /// to load the now current record's photo URL.
+    void DBNavigator1Click(QObject* Sender, TNavigateBtn Button);
 
 protected:
     /// Builds the window with its data set set up and every control bound
     /// and attached; the data set is not opened yet.
     explicit TBrandForm(const brovix::app::BrandLayout& layout);
-
-    /// The current record's product link becomes the link's target and the
-    /// photo view is told to load its photo URL, both as stored. Throws
-    /// data::DataError when the data set is closed: there is no record.
-    void linkClick();
-    /// The photo view is told to load the now current record's photo URL.
-    void navigatorClick();
 
 private:
     const brovix::app::BrandLayout& m_layout;

@@ -1,13 +1,13 @@
 #include "app/department_links.h"
 
-#include "platform/data/TADODataSet.h"
+#include "app/tesk1_builder.h"
+#include "common/contract.h"
 #include "platform/controls/TDBText.h"
-#include "platform/data/TDataSource.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
-#include "common/contract.h"
+#include "platform/data/TADODataSet.h"
+#include "platform/data/TDataSource.h"
 #include "platform/data/data_error.h"
-#include "app/tesk1_builder.h"
 
 namespace brovix::app {
 
@@ -17,7 +17,8 @@ std::string boundFieldText(const platform::TDBText& control, std::string_view da
     // A closed data set has no current record; its controls show empty text,
     // but an address made from that would belong to no product.
     if (!dataSet || !dataSet->Active())
-        throw data::DataError(std::string(dataSetName) + ": Cannot perform this operation on a closed dataset");
+        throw data::DataError(std::string(dataSetName) +
+                              ": Cannot perform this operation on a closed dataset");
     return control.FieldText();
 }
 

@@ -10,9 +10,9 @@ TSplashForm* SplashForm = nullptr;
 
 TSplashForm::TSplashForm(QWidget* parent) : TForm(parent) {
     setObjectName("SplashForm");
-    setCaption("Brovix 1.1");
-    setBorderStyle(BorderStyle::None);
-    setClientSize(637, 164);
+    SetCaption("Brovix 1.1");
+    SetBorderStyle(BorderStyle::None);
+    SetClientSize(637, 164);
 
     // The picture control is larger than the window; it draws the 637 x 164
     // picture unscaled from its top-left corner, so the picture fills the
@@ -32,7 +32,7 @@ TSplashForm::TSplashForm(QWidget* parent) : TForm(parent) {
 }
 
 void TSplashForm::Timer1Timer() {
-    Timer1->setEnabled(false);
+    Timer1->SetEnabled(false);
 }
 
 bool TSplashForm::PictureShown() const {

@@ -2,12 +2,8 @@
 
 #include "app/splash_tesk.h"
 #include "app/tesk1.h"
-#include "app/tesk_carba_products.h"
-#include "app/tesk_dell_products.h"
-#include "app/tesk_fujitsu_products.h"
-#include "app/tesk_pf_products.h"
+#include "app/tesk_brand_products.h"
 #include "app/tesk_search_query.h"
-#include "app/tesk_toshiba_products.h"
 #include "common/contract.h"
 #include "platform/data/read_ahead.h"
 #include "platform/dialogs/message_boxes.h"

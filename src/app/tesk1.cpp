@@ -1,19 +1,15 @@
 #include "app/tesk1.h"
 
 #include "app/department_links.h"
-#include "app/tesk_carba_products.h"
-#include "app/tesk_dell_products.h"
-#include "app/tesk_fujitsu_products.h"
-#include "app/tesk_pf_products.h"
+#include "app/tesk_brand_products.h"
 #include "app/tesk_search_query.h"
-#include "app/tesk_toshiba_products.h"
 #include "common/contract.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
+#include "platform/controls/std_controls.h"
 #include "platform/controls/vcl_font.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/dialogs/input_query.h"
-#include "platform/forms/std_controls.h"
 
 TForm1* Form1 = nullptr;
 
@@ -21,9 +17,9 @@ using namespace brovix::platform;
 
 TForm1::TForm1() {
     setObjectName("Form1");
-    setCaption("Brovix V.1.1");
-    setBorderStyle(BorderStyle::Single);
-    setClientSize(801, 311);
+    SetCaption("Brovix V.1.1");
+    SetBorderStyle(BorderStyle::Single);
+    SetClientSize(801, 311);
     setFont(vclFont("MS Sans Serif", 8));
 
     BitBtn1 = new TBitBtn("&Search", TBitBtn::Kind::Help, this);
@@ -46,7 +42,7 @@ TForm1::TForm1() {
     PageControl1->SetActivePageIndex(0);
     // The current page's navigator and the page control answer their keys
     // from anywhere in the window; screen readers learn them with the window.
-    setKeysText(TDBNavigator::KeysText() + "; " + TPageControl::KeysText());
+    SetKeysText(TDBNavigator::KeysText() + "; " + TPageControl::KeysText());
 
     // Every control is bound; now the data sets open, in page order, each
     // reporting its own failure and leaving the others to open.

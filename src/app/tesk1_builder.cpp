@@ -8,10 +8,10 @@
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
 #include "platform/controls/hand_cursor.h"
+#include "platform/controls/std_controls.h"
 #include "platform/controls/vcl_font.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "platform/forms/std_controls.h"
 
 #include <QFontMetrics>
 #include <QTabBar>

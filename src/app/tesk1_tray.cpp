@@ -1,9 +1,9 @@
 // The main window's tray icon and tray menu, and their handlers.
 
 #include "app/tesk1.h"
+#include "platform/controls/std_controls.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/forms/TApplication.h"
-#include "platform/forms/std_controls.h"
 #include "platform/tray/TCoolTrayIcon.h"
 #include "platform/tray/TPopupMenu.h"
 #include "resources/brovix_resources.h"
@@ -31,11 +31,11 @@ void TForm1::addTrayIcon() {
 
     CoolTrayIcon1 = new TCoolTrayIcon(this);
     CoolTrayIcon1->setObjectName("CoolTrayIcon1");
-    CoolTrayIcon1->setIcon(brovix::resources::programIcon());
-    CoolTrayIcon1->setPopupMenu(PopupMenu1);
-    CoolTrayIcon1->setMinimizeToTray(true);
+    CoolTrayIcon1->SetIcon(brovix::resources::programIcon());
+    CoolTrayIcon1->SetPopupMenu(PopupMenu1);
+    CoolTrayIcon1->SetMinimizeToTray(true);
     CoolTrayIcon1->OnClick = [this] { CoolTrayIcon1Click(CoolTrayIcon1); };
-    CoolTrayIcon1->setIconVisible(true);
+    CoolTrayIcon1->SetIconVisible(true);
 }
 
 void TForm1::showDepartment(int pageIndex) {
@@ -97,6 +97,6 @@ void TForm1::Exit1Click(QObject* /*Sender*/) {
     brovix::dialogs::showInformation("Exiting Brovix! Thank you...");
     // The loop ends; the windows, and with the main window the tray icon, go
     // as the program ends.
-    if (TApplication* application = TApplication::instance())
+    if (TApplication* application = TApplication::Instance())
         application->Terminate();
 }

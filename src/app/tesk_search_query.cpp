@@ -6,9 +6,9 @@ TForm2* Form2 = nullptr;
 
 TForm2::TForm2() {
     setObjectName("Form2");
-    setCaption("Search Query");
-    setBorderStyle(BorderStyle::Dialog);
-    setClientSize(850, 483);
+    SetCaption("Search Query");
+    SetBorderStyle(BorderStyle::Dialog);
+    SetClientSize(850, 483);
 
     // An empty strip 8 pixels high stays above the view.
     WebBrowser1 = new brovix::platform::TWebBrowser(this);
@@ -17,5 +17,5 @@ TForm2::TForm2() {
     WebBrowser1->SetShowsPages(true);
     WebBrowser1->setGeometry(0, 8, 849, 473);
 
-    setClosedByEscape(); // as the close box: hidden with its page
+    SetClosedByEscape(); // as the close box: hidden with its page
 }

@@ -1,6 +1,6 @@
 #include "app/layout_overlaps.h"
 
-#include "platform/forms/std_controls.h"
+#include "platform/controls/std_controls.h"
 
 #include <QWidget>
 #include <utility>

@@ -5,11 +5,7 @@
 #include "app/brand_layouts.h"
 #include "app/layout_overlaps.h"
 #include "app/tesk1.h"
-#include "app/tesk_carba_products.h"
-#include "app/tesk_dell_products.h"
-#include "app/tesk_fujitsu_products.h"
-#include "app/tesk_pf_products.h"
-#include "app/tesk_toshiba_products.h"
+#include "app/tesk_brand_products.h"
 #include "platform/controls/TDBMemo.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/controls/TDBRichEdit.h"
@@ -17,12 +13,12 @@
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
 #include "platform/controls/hand_cursor.h"
+#include "platform/controls/std_controls.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
-#include "platform/forms/std_controls.h"
 #include "platform/shell/web_test_support.h"
 
 #include <QAbstractButton>
@@ -127,7 +123,7 @@ void clickLink(platform::THyperLink* link) {
 
 // "name px flags": the font's pixel size, then b(old), s(truck out), r(ed).
 QString styleOf(QWidget& widget) {
-    const QFont font = widget.font();
+    const QFont& font = widget.font();
     QString flags;
     if (font.bold())
         flags += 'b';

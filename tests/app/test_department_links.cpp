@@ -7,12 +7,12 @@
 #include "platform/controls/TDBText.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
+#include "platform/controls/std_controls.h"
 #include "platform/controls/web_engine.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
-#include "platform/forms/std_controls.h"
 #include "platform/shell/web_test_support.h"
 
 #include <QAbstractButton>
@@ -27,7 +27,7 @@ namespace {
 
 const std::string kOddSku = "10 2&x#y"; // a blank, an ampersand and a number sign
 
-catalog::Table department(const std::string& name, std::vector<std::vector<std::string>> rows) {
+catalog::Table department(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
     return test::textTable(
         name, {"Product_SKU", "Product_Name", "Category", "MSRP", "Product_Price", "Short_Description"},
         rows);

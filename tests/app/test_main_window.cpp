@@ -12,12 +12,12 @@
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
 #include "platform/controls/hand_cursor.h"
+#include "platform/controls/std_controls.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/data/command_text.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
-#include "platform/forms/std_controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,7 +32,7 @@ using platform::TDBText;
 
 namespace {
 
-catalog::Table department(const std::string& name, std::vector<std::vector<std::string>> rows,
+catalog::Table department(const std::string& name, const std::vector<std::vector<std::string>>& rows,
                           bool computers = false) {
     std::vector<std::string> columns{"Product_SKU", "Product_Name",  "Category",
                                      "MSRP",        "Product_Price", "Short_Description"};

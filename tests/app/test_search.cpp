@@ -5,12 +5,12 @@
 #include "app/tesk_search_query.h"
 #include "common/contract.h"
 #include "platform/controls/TWebBrowser.h"
+#include "platform/controls/std_controls.h"
 #include "platform/controls/web_engine.h"
 #include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/input_query_seam.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
-#include "platform/forms/std_controls.h"
 #include "platform/shell/web_test_support.h"
 
 #include <QApplication>
@@ -181,7 +181,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_search.get()));
         for (QWidget* focus :
              {static_cast<QWidget*>(m_search.get()),
-              m_search->WebBrowser1->Engine() ? m_search->WebBrowser1->Engine()->widget()->focusProxy() : nullptr}) {
+              m_search->WebBrowser1->Engine() ? m_search->WebBrowser1->Engine()->widget()->focusProxy()
+                                              : nullptr}) {
             if (!focus)
                 continue;
             if (!m_search->isVisible())

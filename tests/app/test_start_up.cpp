@@ -59,7 +59,7 @@ class TestStartUp : public QObject {
 private slots:
     void splashWaitsForItsPicture() {
         TSplashForm splash;
-        splash.Timer1->setEnabled(false); // the tick has come, the picture not yet
+        splash.Timer1->SetEnabled(false); // the tick has come, the picture not yet
         QVERIFY(!splash.PictureShown());
         splash.show();
         QTRY_VERIFY(splash.PictureShown());
@@ -93,12 +93,12 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(memo));
         QTest::keyClick(memo, Qt::Key_F4, Qt::AltModifier);
         QVERIFY(other.isHidden());
-        QVERIFY(!platform::TApplication::instance()->Terminated());
+        QVERIFY(!platform::TApplication::Instance()->Terminated());
 
         g_probe->Show();
         QVERIFY(QTest::qWaitForWindowActive(g_probe));
         QTest::keyClick(g_probe, Qt::Key_F4, Qt::AltModifier);
-        QVERIFY(platform::TApplication::instance()->Terminated());
+        QVERIFY(platform::TApplication::Instance()->Terminated());
     }
 
     void programFileNameWithoutProc() {

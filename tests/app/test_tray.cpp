@@ -1,13 +1,13 @@
 // The tray icon and its menu on the main window: the menu as the user sees
 // it, each entry's effect on the window, minimizing to the tray, and quitting.
 
+#include "app/tesk1.h"
+#include "platform/controls/std_controls.h"
+#include "platform/data/catalog_fixture.h"
+#include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
 #include "platform/tray/TCoolTrayIcon.h"
 #include "platform/tray/TPopupMenu.h"
-#include "platform/data/catalog_fixture.h"
-#include "platform/dialogs/message_box_seam.h"
-#include "platform/forms/std_controls.h"
-#include "app/tesk1.h"
 
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -52,12 +52,12 @@ private slots:
     void iconSettings() {
         const platform::TCoolTrayIcon& icon = *m_form->CoolTrayIcon1;
         QVERIFY(icon.IconVisible());
-        QVERIFY(icon.native().isVisible());
+        QVERIFY(icon.Native().isVisible());
         QVERIFY(icon.MinimizeToTray());
         QVERIFY(!icon.Icon().isNull());
-        QVERIFY(icon.native().toolTip().isEmpty());
+        QVERIFY(icon.Native().toolTip().isEmpty());
         QCOMPARE(icon.PopupMenu(), m_form->PopupMenu1);
-        QCOMPARE(icon.native().contextMenu(), m_form->PopupMenu1);
+        QCOMPARE(icon.Native().contextMenu(), m_form->PopupMenu1);
     }
 
     void menuEntries() {
@@ -143,7 +143,7 @@ private slots:
         QFETCH(bool, shownAfter);
         m_form->setVisible(shownBefore);
         m_form->PageControl1->SetActivePageIndex(4);
-        QSystemTrayIcon& icon = m_form->CoolTrayIcon1->native();
+        QSystemTrayIcon& icon = m_form->CoolTrayIcon1->Native();
         if (how == "click")
             emit icon.activated(QSystemTrayIcon::Trigger);
         else if (how == "double click")
@@ -168,8 +168,8 @@ private slots:
         QCoreApplication::processEvents(); // where a hide to the tray would run
         QVERIFY(m_form->isVisible());
         QVERIFY(m_form->windowState() & Qt::WindowMinimized);
-        QVERIFY(!m_form->CoolTrayIcon1->shownInTray());
-        emit m_form->CoolTrayIcon1->native().activated(QSystemTrayIcon::Trigger);
+        QVERIFY(!m_form->CoolTrayIcon1->ShownInTray());
+        emit m_form->CoolTrayIcon1->Native().activated(QSystemTrayIcon::Trigger);
         QVERIFY(m_form->isVisible());
         QVERIFY(!(m_form->windowState() & Qt::WindowMinimized));
     }
@@ -207,7 +207,7 @@ private slots:
             QCOMPARE(thanks.text, QStringLiteral("Exiting Brovix! Thank you..."));
             QCOMPARE(thanks.buttons, QStringList{"OK"});
         }
-        QCOMPARE(platform::TApplication::instance()->Terminated(), yes);
+        QCOMPARE(platform::TApplication::Instance()->Terminated(), yes);
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->PageControl1->ActivePageIndex(), 2);
     }

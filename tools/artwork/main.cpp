@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: brovix-artwork OUTDIR BOLD_FONT_FILE REGULAR_FONT_FILE\n");
         return 2;
     }
-    const QString outDir = args[1];
+    const QString& outDir = args[1];
     brovix::artwork::ArtworkFonts fonts{loadFont(args[2]), loadFont(args[3])};
     if (fonts.bold.isEmpty() || fonts.regular.isEmpty()) {
         std::fprintf(stderr, "brovix-artwork: cannot load the fonts %s and %s\n", qPrintable(args[2]),

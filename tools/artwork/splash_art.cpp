@@ -72,11 +72,12 @@ QImage paintSplash(const ArtworkFonts& fonts, int scale) {
     drawCentred(p, title, kTitle, 84, QColor(92, 96, 110), QColor(255, 255, 255, 170));
 
     // A thin rule between the lines, fading out at both ends.
-    QLinearGradient rule(kSplashWidth / 2 - 150, 0, kSplashWidth / 2 + 150, 0);
+    constexpr int middle = kSplashWidth / 2;
+    QLinearGradient rule(middle - 150, 0, middle + 150, 0);
     rule.setColorAt(0.0, QColor(120, 124, 160, 0));
     rule.setColorAt(0.5, QColor(120, 124, 160, 150));
     rule.setColorAt(1.0, QColor(120, 124, 160, 0));
-    p.fillRect(QRect(kSplashWidth / 2 - 150, 100, 300, 1), rule);
+    p.fillRect(QRect(middle - 150, 100, 300, 1), rule);
 
     QFont tagLine(fonts.regular);
     tagLine.setPixelSize(16);

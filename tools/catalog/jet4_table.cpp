@@ -48,6 +48,9 @@ bool isLongValue(JetType type) {
     return type == JetType::Memo || type == JetType::Ole;
 }
 
+// By value: the names are moved out of `columns` (through the structured
+// binding, which the lint does not see).
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 TableLayout makeLayout(std::vector<std::pair<std::u16string, JetType>> columns, bool system) {
     TableLayout table;
     table.system = system;

@@ -193,7 +193,7 @@ std::vector<Column> departmentColumns(bool computers) {
         columns.push_back({"Brand_Name", ColumnType::Text});
     }
     columns.push_back({"Product_Name", ColumnType::Text});
-    for (Column column :
+    for (const Column& column :
          {Column{"Category", ColumnType::Text}, Column{"MSRP", ColumnType::Currency},
           Column{"Product_Price", ColumnType::Currency}, Column{"Short_Description", ColumnType::Memo},
           Column{"Quantity_In_Stock", ColumnType::Long}, Column{"Weight_Lbs", ColumnType::Double},

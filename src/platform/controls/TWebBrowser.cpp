@@ -26,7 +26,7 @@ QUrl webViewUrl(std::string_view address) {
     if (!shell::isWebAddress(address))
         throw NavigateError("The web view does not load " + text::quoted(address) +
                             ": only http and https addresses are shown");
-    const QUrl url(QString::fromUtf8(address), QUrl::TolerantMode);
+    QUrl url(QString::fromUtf8(address), QUrl::TolerantMode); // not const: returned by move
     if (!shell::isWebAddress(url.scheme().toStdString() + ":"))
         throw NavigateError("The web view does not load " + text::quoted(address) +
                             ": it is not a valid web address");

@@ -11,7 +11,7 @@ FieldBinding::FieldBinding() = default;
 FieldBinding::~FieldBinding() = default;
 
 void FieldBinding::bind(data::TDataSource* source, std::string_view controlName, std::string_view field,
-                        std::function<void()> onChange) {
+                        const std::function<void()>& onChange) {
     m_link.reset(); // the old link goes first: a control follows one column
     m_field = std::string(field);
     if (source)

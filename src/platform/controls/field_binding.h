@@ -28,7 +28,7 @@ public:
     /// Follows column `field` of `source` (null: none); `onChange` runs now
     /// and whenever the control should show the current value again.
     void bind(data::TDataSource* source, std::string_view controlName, std::string_view field,
-              std::function<void()> onChange);
+              const std::function<void()>& onChange);
 
     [[nodiscard]] data::TDataSource* dataSource() const;
     [[nodiscard]] const std::string& dataField() const { return m_field; }

@@ -36,7 +36,8 @@ void drawNavGlyph(QPainter& painter, TNavigateBtn kind, QPoint center, const QCo
     const bool withBar = kind == TNavigateBtn::nbFirst || kind == TNavigateBtn::nbLast;
     const bool right = kind == TNavigateBtn::nbNext || kind == TNavigateBtn::nbLast;
     const int width = int(arrow) + (withBar ? int(bar) + 1 : 0);
-    qreal left = center.x() - width / 2;
+    const int halfWidth = width / 2; // whole pixels: an odd-width glyph sits half a pixel left
+    qreal left = center.x() - halfWidth;
     const qreal top = center.y() - 4;
     QPainterPath glyph;
     auto triangle = [&](qreal x) {

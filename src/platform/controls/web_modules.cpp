@@ -11,11 +11,11 @@
 // context that Qt::AA_ShareOpenGLContexts makes when the toolkit starts, and
 // fails without one. Made at start-up, it would load the GL driver in every
 // run; this program's web views draw in software and need no GL, so the
-// engine gets a context that is never created. The setter is exported by Qt
-// for its own modules (it is what the attribute uses), without a public
-// header.
+// engine gets a context that is never created. The context is read with the
+// public QOpenGLContext::globalShareContext(), which returns the very one the
+// attribute sets; setting it has no public call, so the setter Qt exports for
+// its own modules (it is what the attribute uses) is declared here.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
-Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 
 namespace brovix::platform::web {
 namespace {
@@ -26,7 +26,7 @@ std::filesystem::path& folderOverride() {
 }
 
 void provideShareContext() {
-    if (qt_gl_global_share_context())
+    if (QOpenGLContext::globalShareContext())
         return;
     // Owned by the application object, as the one made at start-up would be.
     qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));

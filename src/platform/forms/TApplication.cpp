@@ -66,7 +66,7 @@ TApplication::~TApplication() {
     theApplication = nullptr;
 }
 
-TApplication* TApplication::instance() {
+TApplication* TApplication::Instance() {
     return theApplication;
 }
 
@@ -147,7 +147,7 @@ bool TApplication::Dispatch(const std::function<void()>& handler) const {
 }
 
 bool dispatchEvent(const std::function<void()>& handler) {
-    if (const TApplication* application = TApplication::instance())
+    if (const TApplication* application = TApplication::Instance())
         return application->Dispatch(handler);
     handler();
     return true;

@@ -33,7 +33,7 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    static TApplication* instance();
+    static TApplication* Instance();
 
     /// Does nothing: what the data sets and web views need is prepared by the
     /// constructor, as the web engine's process settings must be in place

@@ -21,31 +21,31 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window), m_centring(new Scre
         QKeySequence(Qt::ALT | Qt::Key_F4), this, this, [this] { close(); }, Qt::WindowShortcut);
 }
 
-void TForm::setCaption(const QString& caption) {
+void TForm::SetCaption(const QString& caption) {
     setWindowTitle(caption);
     setAccessibleName(caption);
 }
 
-void TForm::setClientSize(int width, int height) {
+void TForm::SetClientSize(int width, int height) {
     setFixedSize(width, height);
 }
 
-void TForm::setBorderStyle(BorderStyle style) {
+void TForm::SetBorderStyle(BorderStyle style) {
     m_borderStyle = style;
     applyWindowFlags();
 }
 
-void TForm::setStayOnTop(bool stayOnTop) {
+void TForm::SetStayOnTop(bool stayOnTop) {
     m_stayOnTop = stayOnTop;
     applyWindowFlags();
 }
 
-void TForm::setKeysText(const QString& keys) {
+void TForm::SetKeysText(const QString& keys) {
     m_keysText = keys;
     describeKeys();
 }
 
-void TForm::setClosedByEscape() {
+void TForm::SetClosedByEscape() {
     if (m_closedByEscape)
         return;
     m_closedByEscape = true;
@@ -104,7 +104,7 @@ void TForm::showEvent(QShowEvent* event) {
         // the compositor may put it over it; the stay-on-top brand windows
         // are left alone, as a transient would be held above the main
         // window only.
-        if (TApplication* application = TApplication::instance();
+        if (TApplication* application = TApplication::Instance();
             application && m_borderStyle != BorderStyle::None && !m_stayOnTop)
             makeWaylandTransient(*this, application->MainForm());
         m_centring->centre(m_borderStyle != BorderStyle::None);
@@ -124,7 +124,7 @@ void TForm::hideEvent(QHideEvent* event) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    if (TApplication* application = TApplication::instance();
+    if (TApplication* application = TApplication::Instance();
         application && application->MainForm() == this) {
         application->Terminate();
         event->accept();

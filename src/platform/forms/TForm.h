@@ -23,16 +23,16 @@ public:
 
     explicit TForm(QWidget* parent = nullptr);
 
-    void setCaption(const QString& caption);
+    void SetCaption(const QString& caption);
     /// Fixes the client area; the window cannot be resized.
-    void setClientSize(int width, int height);
-    void setBorderStyle(BorderStyle style);
-    void setStayOnTop(bool stayOnTop);
+    void SetClientSize(int width, int height);
+    void SetBorderStyle(BorderStyle style);
+    void SetStayOnTop(bool stayOnTop);
     /// Esc closes the window (from anywhere in it), as its close box does.
-    void setClosedByEscape();
+    void SetClosedByEscape();
     /// The window's keys in words, as screen readers announce them with the
     /// window (its accessible description); Esc added when it closes it.
-    void setKeysText(const QString& keys);
+    void SetKeysText(const QString& keys);
 
     /// Shows the window non-modally and brings it to the front; an already
     /// visible window is only brought to the front; a minimized one comes back

@@ -13,7 +13,7 @@ TTimer::TTimer(QObject* parent, int intervalMs) : QObject(parent) {
     m_timer.start(); // a timer runs from its creation, as a window's timers do
 }
 
-void TTimer::setEnabled(bool enabled) {
+void TTimer::SetEnabled(bool enabled) {
     if (enabled && !m_timer.isActive())
         m_timer.start();
     else if (!enabled)

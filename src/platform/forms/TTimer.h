@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QTimer>
-
 #include <functional>
 
 namespace brovix::platform {
@@ -14,9 +13,9 @@ class TTimer : public QObject {
 public:
     explicit TTimer(QObject* parent, int intervalMs = 1000);
 
-    void setInterval(int intervalMs) { m_timer.setInterval(intervalMs); }
+    void SetInterval(int intervalMs) { m_timer.setInterval(intervalMs); }
     bool Enabled() const { return m_timer.isActive(); }
-    void setEnabled(bool enabled);
+    void SetEnabled(bool enabled);
 
     std::function<void()> OnTimer;
 

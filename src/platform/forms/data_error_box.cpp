@@ -5,7 +5,7 @@
 namespace brovix::platform {
 
 void DataErrorBox::showError(std::string_view message) {
-    if (const TApplication* application = TApplication::instance())
+    if (const TApplication* application = TApplication::Instance())
         application->ShowDataError(message);
 }
 

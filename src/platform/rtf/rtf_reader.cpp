@@ -250,11 +250,9 @@ private:
             c.bold = isOn(t);
         } else if (w == "i") {
             c.italic = isOn(t);
-        } else if (w == "ul") {
-            c.underline = isOn(t);
         } else if (w == "ulnone") {
             c.underline = false;
-        } else if (w.size() > 2 && w.substr(0, 2) == "ul" && w != "ulc") { // \uld, \uldb, \ulw, \ulwave ...
+        } else if (w == "ul" || (w.size() > 2 && w.substr(0, 2) == "ul" && w != "ulc")) { // \uld, \ulw, ...
             c.underline = isOn(t);
         } else if (w == "strike" || w == "striked") {
             c.strike = isOn(t);

@@ -66,25 +66,25 @@ void TCoolTrayIcon::registerAgain() {
     m_tray->show();
 }
 
-void TCoolTrayIcon::setIcon(const QIcon& icon) {
+void TCoolTrayIcon::SetIcon(const QIcon& icon) {
     m_icon = icon;
     if (m_tray)
         m_tray->setIcon(icon);
 }
 
-void TCoolTrayIcon::setIconVisible(bool visible) {
+void TCoolTrayIcon::SetIconVisible(bool visible) {
     m_iconVisible = visible;
     if (m_tray)
         m_tray->setVisible(visible);
 }
 
-void TCoolTrayIcon::setPopupMenu(QMenu* menu) {
+void TCoolTrayIcon::SetPopupMenu(QMenu* menu) {
     m_popupMenu = menu;
     if (m_tray)
         m_tray->setContextMenu(menu);
 }
 
-bool TCoolTrayIcon::shownInTray() const {
+bool TCoolTrayIcon::ShownInTray() const {
     // Asked only once the icon is made: asking earlier would settle the
     // toolkit's choice of tray for good.
     if (!m_iconVisible || !m_tray || !m_tray->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
@@ -96,7 +96,7 @@ bool TCoolTrayIcon::shownInTray() const {
     return m_overDBus || TrayHostWatch::x11TrayPresent();
 }
 
-void TCoolTrayIcon::minimizeToTray() {
+void TCoolTrayIcon::hideAllToTray() {
     // The application goes as a whole: the owner and every other window of
     // the program on screen, each to come back with the owner, where it was.
     m_minimizedWith.clear();
@@ -128,7 +128,7 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
         // manager may clear that state as the window is hidden.
         restoreMinimizedWith();
     } else if (event->type() == QEvent::WindowStateChange && m_minimizeToTray &&
-               (m_owner->windowState() & Qt::WindowMinimized) && shownInTray()) {
+               (m_owner->windowState() & Qt::WindowMinimized) && ShownInTray()) {
         // Hidden rather than iconified: no taskbar entry stays behind. Done
         // after the state change has been delivered, as a window must not be
         // hidden from inside its own event. The minimized state is left for
@@ -137,7 +137,7 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
         // from, the window stays minimized as any window does.
         QTimer::singleShot(0, this, [this] {
             if ((m_owner->windowState() & Qt::WindowMinimized) && m_owner->isVisible())
-                minimizeToTray();
+                hideAllToTray();
         });
     }
     return QObject::eventFilter(watched, event);

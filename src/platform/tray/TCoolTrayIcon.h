@@ -40,27 +40,27 @@ public:
     explicit TCoolTrayIcon(QWidget* owner);
     ~TCoolTrayIcon() override;
 
-    void setIcon(const QIcon& icon);
+    void SetIcon(const QIcon& icon);
     QIcon Icon() const { return m_icon; }
 
-    void setIconVisible(bool visible);
+    void SetIconVisible(bool visible);
     bool IconVisible() const { return m_iconVisible; }
 
-    void setPopupMenu(QMenu* menu);
+    void SetPopupMenu(QMenu* menu);
     QMenu* PopupMenu() const { return m_popupMenu; }
 
-    void setMinimizeToTray(bool minimize) { m_minimizeToTray = minimize; }
+    void SetMinimizeToTray(bool minimize) { m_minimizeToTray = minimize; }
     bool MinimizeToTray() const { return m_minimizeToTray; }
 
     std::function<void()> OnClick;
 
     /// The toolkit's icon behind this one (for tests: its tooltip, its
-    /// signals); only once hasNative().
-    QSystemTrayIcon& native() const { return *m_tray; }
-    bool hasNative() const { return m_tray != nullptr; }
+    /// signals); only once HasNative().
+    QSystemTrayIcon& Native() const { return *m_tray; }
+    bool HasNative() const { return m_tray != nullptr; }
 
     /// Whether the icon is on screen: visible and held by a running tray.
-    bool shownInTray() const;
+    bool ShownInTray() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,7 +68,9 @@ protected:
 private:
     void makeNative();
     void registerAgain();
-    void minimizeToTray();
+    /// Hides the owner and the program's other open windows, to come back
+    /// with the owner from the tray.
+    void hideAllToTray();
     void restoreMinimizedWith();
 
     struct MinimizedWindow {

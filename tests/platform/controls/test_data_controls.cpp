@@ -1,10 +1,10 @@
 // The value field, memo and rich-text view bound to data sets over catalogs
 // written for the test: what they show, the missing-column report, and how
 // a value field draws a value too long for it.
-#include "platform/data/TADODataSet.h"
 #include "platform/controls/TDBMemo.h"
 #include "platform/controls/TDBRichEdit.h"
 #include "platform/controls/TDBText.h"
+#include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/catalog_fixture.h"
 

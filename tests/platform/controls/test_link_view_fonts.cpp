@@ -1,8 +1,8 @@
 // The link label (click at the release inside, colours, cursor, size), the
 // web view placeholder and the mapping of the layouts' fonts.
-#include "platform/controls/hand_cursor.h"
 #include "platform/controls/THyperLink.h"
 #include "platform/controls/TWebBrowser.h"
+#include "platform/controls/hand_cursor.h"
 #include "platform/controls/vcl_font.h"
 
 #include <QFontInfo>
@@ -137,7 +137,8 @@ private slots:
         THyperLink link;
         link.setFont(vclFont("MS Sans Serif", 12, fsBold | fsUnderline));
         link.SetCaption(kCaption);
-        QCOMPARE(link.cursor().pixmap().toImage(), brovix::platform::handCursor().pixmap().toImage()); // our own hand
+        QCOMPARE(link.cursor().pixmap().toImage(),
+                 brovix::platform::handCursor().pixmap().toImage()); // our own hand
         QVERIFY(link.focusPolicy() & Qt::TabFocus);
 
         QFont underlined = link.font();

@@ -128,7 +128,7 @@ private slots:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("error");
         const std::string none = "no display to show windows on: neither DISPLAY nor WAYLAND_DISPLAY is set";
-        const auto row = [](const char* name, DisplayProbe p, const char* platform,
+        const auto row = [](const char* name, const DisplayProbe& p, const char* platform,
                             const std::string& error) {
             QTest::newRow(name) << p << QString::fromLatin1(platform) << QString::fromStdString(error);
         };

@@ -24,6 +24,8 @@ QString currencyText(std::int64_t tenThousandths) {
 
 QString dateText(double days) {
     const double whole = std::floor(days);
+    // The day's fraction is never negative, where adding 0.5 rounds to nearest.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const auto seconds = static_cast<int>((days - whole) * 86400.0 + 0.5);
     const QDateTime at(QDate(1899, 12, 30).addDays(static_cast<qint64>(whole)), QTime(0, 0).addSecs(seconds));
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

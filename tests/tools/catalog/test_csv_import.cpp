@@ -17,7 +17,7 @@ namespace {
 
 std::filesystem::path writeFile(const QTemporaryDir& dir, const std::string& name,
                                 const std::string& content) {
-    const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / name;
+    std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }

@@ -39,7 +39,7 @@ Value text(std::string s) {
     return Value{std::move(s)};
 }
 
-QString shorten(QString s) {
+QString shorten(const QString& s) {
     return s.size() > 120 ? s.left(120) + QStringLiteral("...") : s;
 }
 
@@ -276,7 +276,7 @@ void TestJet4Writer::storage_data() {
     const auto memoTable = [](std::string memo) {
         return Tables{{"Notes",
                        {{"Id", ColumnType::Long}, {"Body", ColumnType::Memo}},
-                       {{std::int32_t{1}, text(memo)}}}};
+                       {{std::int32_t{1}, text(std::move(memo))}}}};
     };
     // Memos of up to 64 bytes stay in the row; up to one page they take one
     // long-value row; longer ones a chain of 4076-byte pieces, one per page.

@@ -1,4 +1,4 @@
-#include "platform/forms/std_controls.h"
+#include "platform/controls/std_controls.h"
 
 #include "platform/forms/TApplication.h"
 
