@@ -755,7 +755,7 @@ private slots:
         for (int i = 0; i < kTables; ++i)
             fs::remove(dir / ("turn-" + std::to_string(i)));
         fs::remove(dir / "answered");
-        std::ofstream(dir / ("turn-" + std::to_string(kTables - 1)));
+        const std::ofstream lastTurn(dir / ("turn-" + std::to_string(kTables - 1))); // made empty
         std::vector<std::string> readAhead;
         {
             ReadAhead ahead(kCatalogConnectionString, commands, components);

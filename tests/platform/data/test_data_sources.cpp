@@ -502,7 +502,7 @@ private slots:
             QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QVERIFY(lines.size() >= 2);
         QCOMPARE(lines.last(), QString("Result: Brovix cannot open the catalog"));
-        const QString tables = lines[lines.size() - 2];
+        const QString& tables = lines[lines.size() - 2];
         QVERIFY2(tables.startsWith("Tables: none of the 17 can be read: ") &&
                      (tables.contains("timeout") || tables.endsWith("did not answer within 10 seconds.")),
                  qPrintable(tables));
