@@ -8,7 +8,7 @@
 #include "common/contract.h"
 #include "demo/demo_catalog.h"
 #include "platform/data/TADODataSet.h"
-#include "platform/data/private_postgres.h"
+#include "support/private_postgres.h"
 
 #include <QProcess>
 #include <algorithm>

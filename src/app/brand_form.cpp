@@ -1,7 +1,7 @@
 #include "app/brand_form.h"
 
+#include "app/catalog_data_set.h"
 #include "app/department_links.h"
-#include "common/contract.h"
 #include "platform/controls/TDBMemo.h"
 #include "platform/controls/TDBRichEdit.h"
 #include "platform/controls/TDBText.h"
@@ -48,16 +48,8 @@ TBrandForm::TBrandForm(const BrandLayout& layout) : m_layout(layout) {
     SetClientSize(layout.clientSize.width, layout.clientSize.height);
     setFont(vclFont(kSans, 8));
 
-    m_dataSet = std::make_unique<brovix::data::TADODataSet>(&m_dataErrors);
+    m_dataSet = brovix::app::makeCatalogDataSet(layout.command, m_dataErrors);
     ADODataSet1 = m_dataSet.get();
-    ADODataSet1->SetConnectionString(std::string(brovix::contract::kCatalogConnectionString));
-    ADODataSet1->SetCommandText(std::string(layout.command));
-    ADODataSet1->SetCommandType(brovix::data::TCommandType::cmdText);
-    ADODataSet1->SetCursorType(brovix::data::TCursorType::ctStatic);
-    ADODataSet1->SetCursorLocation(brovix::data::TCursorLocation::clUseClient);
-    ADODataSet1->SetLockType(brovix::data::TADOLockType::ltOptimistic);
-    ADODataSet1->SetExecuteOptions(0);
-    ADODataSet1->SetMaxRecords(0);
     m_dataSource = std::make_unique<brovix::data::TDataSource>();
     DataSource1 = m_dataSource.get();
     DataSource1->SetDataSet(ADODataSet1);

@@ -1,6 +1,6 @@
 #include "app/tesk1_builder.h"
 
-#include "common/contract.h"
+#include "app/catalog_data_set.h"
 #include "platform/controls/TDBMemo.h"
 #include "platform/controls/TDBNavigator.h"
 #include "platform/controls/TDBRichEdit.h"
@@ -99,16 +99,8 @@ DepartmentPage buildDepartmentPage(TPageControl& pages, const PageLayout& layout
     page.TabSheet = pages.AddPage(QString::fromUtf8(layout.tab), "TabSheet" + n);
     QWidget* sheet = page.TabSheet;
 
-    page.ADODataSet = std::make_unique<data::TADODataSet>(&errors);
+    page.ADODataSet = makeCatalogDataSet(layout.command, errors);
     data::TADODataSet& dataSet = *page.ADODataSet;
-    dataSet.SetConnectionString(std::string(contract::kCatalogConnectionString));
-    dataSet.SetCommandText(std::string(layout.command));
-    dataSet.SetCommandType(data::TCommandType::cmdText);
-    dataSet.SetCursorType(data::TCursorType::ctStatic);
-    dataSet.SetCursorLocation(data::TCursorLocation::clUseClient);
-    dataSet.SetLockType(data::TADOLockType::ltOptimistic);
-    dataSet.SetExecuteOptions(0);
-    dataSet.SetMaxRecords(0);
     page.DataSource = std::make_unique<data::TDataSource>();
     page.DataSource->SetDataSet(&dataSet);
     data::TDataSource* source = page.DataSource.get();

@@ -3,7 +3,6 @@
 // (to a recording xdg-open and a web view served on 127.0.0.1), empty and
 // failed tables, and the main window's brand buttons.
 #include "app/brand_layouts.h"
-#include "app/layout_overlaps.h"
 #include "app/tesk1.h"
 #include "app/tesk_brand_products.h"
 #include "platform/controls/TDBMemo.h"
@@ -16,10 +15,11 @@
 #include "platform/controls/std_controls.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
-#include "platform/shell/web_test_support.h"
+#include "support/catalog_fixture.h"
+#include "support/layout_overlaps.h"
+#include "support/window_test_base.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -136,35 +136,13 @@ QString styleOf(QWidget& widget) {
 
 } // namespace
 
-class TestBrandWindows : public QObject {
+class TestBrandWindows : public test::WindowTestBase {
     Q_OBJECT
 
-    std::unique_ptr<test::LocalWeb> m_web;
-    std::unique_ptr<test::CatalogFixture> m_fixture;
-    std::unique_ptr<test::FakeOpener> m_opener;
-
-    // What the opener was asked to open, in order, once `expected` calls
-    // and a marker opened last have arrived: the openers run side by side, so
-    // waiting for the count (not for the marker) keeps a late one in.
-    QStringList openedSoFar(qsizetype expected) { return m_opener->openedSoFar(int(expected)); }
+public:
+    TestBrandWindows() : WindowTestBase(brandCatalog) {}
 
 private slots:
-    void initTestCase() {
-        m_web = std::make_unique<test::LocalWeb>(); // before the first web view
-        dialogs::MessageBoxSeam::install();
-    }
-    void init() {
-        m_fixture = std::make_unique<test::CatalogFixture>();
-        m_fixture->writeCatalog(brandCatalog());
-        m_opener = std::make_unique<test::FakeOpener>();
-    }
-    void cleanup() {
-        m_opener.reset();
-        m_fixture.reset();
-        dialogs::MessageBoxSeam::find()->clear();
-    }
-    void cleanupTestCase() { m_web.reset(); }
-
     // Each window as its row describes it, checked against the facts a
     // wrong row would change: caption, size, table, captions, controls,
     // columns and styles.
@@ -467,7 +445,7 @@ private slots:
                           Qt::LeftButton); // stays on the last row
         QCOMPARE(pf.WebBrowser1->NavigateCount(), 3);
         QCOMPARE(pf.WebBrowser1->LocationURL(), kPhoto2);
-        QVERIFY(m_web->waitForRequest("/pf2.jpg"));
+        QVERIFY(web().waitForRequest("/pf2.jpg"));
         QTest::keyClick(pf.HyperLink1, Qt::Key_Return); // opens the earlier record's link
         QCOMPARE(openedSoFar(2),
                  (QStringList{QString::fromStdString(kOddLink), QString::fromStdString(kOddLink)}));
@@ -533,7 +511,7 @@ private slots:
     // per brand window; a brand window's link then shows the closed-data-set
     // error, stores nothing, opens nothing and loads nothing.
     void missingCatalog() {
-        std::filesystem::remove(m_fixture->catalogPath());
+        std::filesystem::remove(fixture().catalogPath());
         auto& seam = *dialogs::MessageBoxSeam::find();
         seam.setNextAnswer(dialogs::MessageAnswer::Ok, 17);
         TForm1 main;
@@ -577,7 +555,7 @@ private slots:
 
         TPf_form& pf = *windows.pf;
         clickLink(pf.HyperLink1);
-        QVERIFY(m_opener->waitForCalls(1));
+        QVERIFY(opener().waitForCalls(1));
         QTest::mouseClick(pf.DBNavigator1->Button(TNavigateBtn::nbNext), Qt::LeftButton);
         main.Button1->click();
         QVERIFY(pf.isVisible());

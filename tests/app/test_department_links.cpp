@@ -10,10 +10,10 @@
 #include "platform/controls/std_controls.h"
 #include "platform/controls/web_engine.h"
 #include "platform/data/TADODataSet.h"
-#include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
-#include "platform/shell/web_test_support.h"
+#include "support/catalog_fixture.h"
+#include "support/window_test_base.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -76,12 +76,9 @@ void clickButton(platform::TDBNavigator* navigator, TNavigateBtn button) {
 
 } // namespace
 
-class TestDepartmentLinks : public QObject {
+class TestDepartmentLinks : public test::WindowTestBase {
     Q_OBJECT
 
-    std::unique_ptr<test::LocalWeb> m_web;
-    std::unique_ptr<test::CatalogFixture> m_fixture;
-    std::unique_ptr<test::FakeOpener> m_opener;
     std::unique_ptr<TForm1> m_form;
 
     TForm1& form() {
@@ -92,28 +89,13 @@ class TestDepartmentLinks : public QObject {
         return *m_form;
     }
 
-    // What the opener was asked to open, in order. A marker opened last and
-    // waited for makes "nothing else was opened" a definite answer.
-    QStringList openedSoFar(int expected) { return m_opener->openedSoFar(expected); }
+protected:
+    void closeWindows() override { m_form.reset(); }
+
+public:
+    TestDepartmentLinks() : WindowTestBase(linkCatalog) {}
 
 private slots:
-    void initTestCase() {
-        m_web = std::make_unique<test::LocalWeb>(); // before the first web view
-        dialogs::MessageBoxSeam::install();
-    }
-    void init() {
-        m_fixture = std::make_unique<test::CatalogFixture>();
-        m_fixture->writeCatalog(linkCatalog());
-        m_opener = std::make_unique<test::FakeOpener>();
-    }
-    void cleanup() {
-        m_form.reset();
-        m_opener.reset();
-        m_fixture.reset();
-        dialogs::MessageBoxSeam::find()->clear();
-    }
-    void cleanupTestCase() { m_web.reset(); }
-
     // A click stores the product link, loads the photo into its own page's
     // view only, and the link opens what it stored.
     void linkClick_data() {
@@ -137,9 +119,9 @@ private slots:
         const std::string link = contract::productLink(sku.toStdString());
         QCOMPARE(page.HyperLink->HREF(), link);
         QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl(sku.toStdString()));
-        QVERIFY(m_opener->waitForCalls(1));
-        QCOMPARE(m_opener->opened(), QStringList{QString::fromStdString(link)});
-        QVERIFY(m_web->waitForRequest(photoPath(sku.toStdString())));
+        QVERIFY(opener().waitForCalls(1));
+        QCOMPARE(opener().opened(), QStringList{QString::fromStdString(link)});
+        QVERIFY(web().waitForRequest(photoPath(sku.toStdString())));
         for (int other = 1; other <= 12; ++other)
             if (other != number)
                 QCOMPARE(window.Page(other).WebBrowser->NavigateCount(), 0);
@@ -155,7 +137,7 @@ private slots:
         clickButton(page.DBNavigator, TNavigateBtn::nbNext);
         QCOMPARE(page.WebBrowser->LocationURL(), contract::photoUrl(kOddSku));
         QCOMPARE(page.HyperLink->HREF(), std::string());
-        QVERIFY(m_web->waitForRequest(photoPath(kOddSku))); // ".../T10%202&x": the fragment is not sent
+        QVERIFY(web().waitForRequest(photoPath(kOddSku))); // ".../T10%202&x": the fragment is not sent
         QCOMPARE(photoPath(kOddSku),
                  QByteArray("/f/102/3117/8h/www.retailer.example/images/products/T10%202&x"));
 
@@ -220,7 +202,7 @@ private slots:
     }
 
     void switchingPagesKeepsThePhoto() {
-        m_web->addPhoto("101");
+        web().addPhoto("101");
         TForm1& window = form();
         app::DepartmentPage& page = window.Page(1);
         clickLink(page.HyperLink);
@@ -307,7 +289,7 @@ private slots:
     // A page whose data set failed to open has no record: the click shows the
     // error, stores nothing, opens nothing and loads nothing.
     void closedDataSet() {
-        std::filesystem::remove(m_fixture->catalogPath());
+        std::filesystem::remove(fixture().catalogPath());
         auto& seam = *dialogs::MessageBoxSeam::find();
         seam.setNextAnswer(dialogs::MessageAnswer::Ok, 12 + 1);
         app::DepartmentPage& page = form().Page(1);

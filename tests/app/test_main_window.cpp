@@ -2,7 +2,6 @@
 // bound columns, the first record shown, empty and failed pages, and pages
 // keeping their own record.
 
-#include "app/layout_overlaps.h"
 #include "app/tesk1.h"
 #include "app/tesk1_pages.h"
 #include "platform/controls/TDBMemo.h"
@@ -14,10 +13,11 @@
 #include "platform/controls/hand_cursor.h"
 #include "platform/controls/std_controls.h"
 #include "platform/data/TADODataSet.h"
-#include "platform/data/catalog_fixture.h"
 #include "platform/data/command_text.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
+#include "support/catalog_fixture.h"
+#include "support/layout_overlaps.h"
 
 #include <QAbstractButton>
 #include <QApplication>

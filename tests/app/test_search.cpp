@@ -7,11 +7,11 @@
 #include "platform/controls/TWebBrowser.h"
 #include "platform/controls/std_controls.h"
 #include "platform/controls/web_engine.h"
-#include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/input_query_seam.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
-#include "platform/shell/web_test_support.h"
+#include "support/catalog_fixture.h"
+#include "support/web_test_support.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,11 +3,11 @@
 
 #include "app/tesk1.h"
 #include "platform/controls/std_controls.h"
-#include "platform/data/catalog_fixture.h"
 #include "platform/dialogs/message_box_seam.h"
 #include "platform/forms/TApplication.h"
 #include "platform/tray/TCoolTrayIcon.h"
 #include "platform/tray/TPopupMenu.h"
+#include "support/catalog_fixture.h"
 
 #include <QSystemTrayIcon>
 #include <QTest>

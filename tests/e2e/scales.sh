@@ -42,18 +42,41 @@ greys() {
 has_line() {
   greys "$1" "$2" "$3" "$4" "$5" | awk -v bg="$6" '$1 < bg - 20 { found = 1 } END { exit !found }'
 }
-# check_frame SHOT SCALE NAME X Y W H: the box (logical extents, as the
-# accessibility bus gives them) has its four frame lines in the picture.
-check_frame() {
-  local shot=$1 scale=$2 name=$3
-  local left top right bottom cx cy span bg
-  read -r left top right bottom cx cy span < <(awk -v s="$scale" -v x="$4" -v y="$5" -v w="$6" -v h="$7" 'BEGIN {
-    printf "%d %d %d %d %d %d %d\n", x * s, y * s, (x + w) * s, (y + h) * s, (x + w / 2 - 20) * s, (y + h / 2) * s, int(s + 0.999) + 4 }')
+# box_pixels SCALE X Y W H: "LEFT TOP RIGHT BOTTOM CX CY SPAN" in screen pixels
+# of the box (logical extents, as the accessibility bus gives them): its
+# edges, a point near its middle, and the depth of the strips searched.
+box_pixels() {
+  awk -v s="$1" -v x="$2" -v y="$3" -v w="$4" -v h="$5" 'BEGIN {
+    printf "%d %d %d %d %d %d %d\n", x * s, y * s, (x + w) * s, (y + h) * s, (x + w / 2 - 20) * s, (y + h / 2) * s, int(s + 0.999) + 4 }'
+}
+# missing_lines SHOT SCALE X Y W H: the sides of the box whose frame line is
+# not in the picture, one a line; nothing when all four are there.
+missing_lines() {
+  local shot=$1 left top right bottom cx cy span bg
+  read -r left top right bottom cx cy span < <(box_pixels "${@:2}")
   bg=$(greys "$shot" $((left - 6)) "$cy" 1 1)
-  has_line "$shot" "$cx" $((top - 2)) 1 "$span" "$bg" || e2e_fail "$name at $scale: no top frame line"
-  has_line "$shot" "$cx" $((bottom - span + 2)) 1 "$span" "$bg" || e2e_fail "$name at $scale: no bottom frame line"
-  has_line "$shot" $((left - 2)) "$cy" "$span" 1 "$bg" || e2e_fail "$name at $scale: no left frame line"
-  has_line "$shot" $((right - span + 2)) "$cy" "$span" 1 "$bg" || e2e_fail "$name at $scale: no right frame line"
+  has_line "$shot" "$cx" $((top - 2)) 1 "$span" "$bg" || echo top
+  has_line "$shot" "$cx" $((bottom - span + 2)) 1 "$span" "$bg" || echo bottom
+  has_line "$shot" $((left - 2)) "$cy" "$span" 1 "$bg" || echo left
+  has_line "$shot" $((right - span + 2)) "$cy" "$span" 1 "$bg" || echo right
+}
+# frame_painted NAME SCALE X Y W H: a picture of the screen in which the box
+# and its surroundings are as in the picture taken just before (the page's
+# painting is over), and in which the box has its four frame lines. The
+# sides still missing are left in $E2E_TMP/missing; start each wait with
+# $E2E_TMP/before.png removed.
+frame_painted() {
+  local shot left top right bottom same=1
+  shot=$(e2e_screenshot root "$1") || return 1
+  read -r left top right bottom _ < <(box_pixels "${@:2}")
+  convert "$shot" -crop "$((right - left + 16))x$((bottom - top + 16))+$((left - 8))+$((top - 8))" +repage \
+    "$E2E_TMP/now.png" || return 1
+  if [[ -s "$E2E_TMP/before.png" ]] && compare -metric AE "$E2E_TMP/now.png" "$E2E_TMP/before.png" null: 2>/dev/null; then
+    same=0
+  fi
+  mv "$E2E_TMP/now.png" "$E2E_TMP/before.png"
+  missing_lines "$shot" "${@:2}" >"$E2E_TMP/missing"
+  ((same == 0)) && [[ ! -s "$E2E_TMP/missing" ]]
 }
 # description_extents DEST PAGE: "X Y W H" of the page's description box.
 description_extents() {
@@ -89,10 +112,12 @@ for scale in 1.25 1.5 1.75 2; do
     IFS=$'\t' read -r tab page caption <<<"$entry"
     e2e_show_page "$dest" "$tab" "$page" || e2e_fail "could not show $caption at $scale"
     extents=$(description_extents "$dest" "$page") || e2e_fail "no description box on $caption"
-    sleep 0.3 # the page's first paint
-    shot=$(e2e_screenshot root "main-$scale-${caption// /-}") || e2e_fail "no picture of the screen"
+    rm -f "$E2E_TMP/before.png" "$E2E_TMP/missing"
     # shellcheck disable=SC2086
-    check_frame "$shot" "$scale" "the $caption description box" $extents
+    e2e_wait_for "$E2E_TIMEOUT" frame_painted "main-$scale-${caption// /-}" "$scale" $extents ||
+      e2e_fail "the $caption description box at $scale: $(if [[ -s "$E2E_TMP/missing" ]]; then
+        echo "no $(paste -sd, "$E2E_TMP/missing") frame line"
+      else echo "its picture did not settle"; fi)"
   done
   e2e_screenshot "$main" "main-$scale" >/dev/null
   e2e_close_box "$main" || e2e_fail "the main window stays after Alt+F4 at $scale"

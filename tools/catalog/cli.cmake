@@ -26,5 +26,5 @@ add_library(brovix_catalog_setup STATIC
     setup_install.cpp
     setup_status.cpp)
 target_include_directories(brovix_catalog_setup PUBLIC ${PROJECT_SOURCE_DIR}/tools)
-target_link_libraries(brovix_catalog_setup PUBLIC brovix_data PRIVATE brovix_common ${CMAKE_DL_LIBS})
+target_link_libraries(brovix_catalog_setup PUBLIC brovix_data brovix_common)
 target_link_libraries(brovix-catalog PRIVATE brovix_catalog_setup)

@@ -3,7 +3,6 @@
 #include "catalog/setup_error.h"
 #include "common/text.h"
 
-#include <dlfcn.h>
 #include <vector>
 
 namespace brovix::catalog {
@@ -12,48 +11,38 @@ namespace {
 // unixODBC's file-name buffer size (FILENAME_MAX + 1).
 constexpr std::size_t kFileNameMax = 4097;
 
-} // namespace
-
-OdbcIniFiles::OdbcIniFiles(const std::string& libraryName) {
-    m_handle = dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle)
-        throw SetupError("unixODBC's configuration library " + libraryName +
-                         " is not installed (Debian package libodbcinst2)");
-    m_getProfileString = reinterpret_cast<GetProfileFn>(symbol("SQLGetPrivateProfileString"));
-    m_userIni = reinterpret_cast<IniPathFn>(symbol("_odbcinst_UserINI"));
-    m_systemIni = reinterpret_cast<IniPathFn>(symbol("_odbcinst_SystemINI"));
-    m_systemFilePath = reinterpret_cast<FilePartFn>(symbol("odbcinst_system_file_path"));
-    m_systemFileName = reinterpret_cast<FilePartFn>(symbol("odbcinst_system_file_name"));
-}
-
-OdbcIniFiles::~OdbcIniFiles() {
-    if (m_handle)
-        dlclose(m_handle);
-}
-
-void* OdbcIniFiles::symbol(const char* name) {
-    void* found = dlsym(m_handle, name);
-    if (!found) {
-        dlclose(m_handle);
-        m_handle = nullptr;
-        // The destructor does not run for a constructor that throws.
+// Throws when the library lacks `entry`, named `name` there.
+template <typename Fn> void require(Fn entry, const char* name) {
+    if (!entry)
         throw SetupError(std::string("unixODBC's configuration library lacks ") + name +
                          "; a unixODBC 2.3 or later is needed");
-    }
-    return found;
+}
+
+} // namespace
+
+OdbcIniFiles::OdbcIniFiles(const std::string& libraryName) : m_library(libraryName) {
+    if (!m_library.loaded())
+        throw SetupError("unixODBC's configuration library " + libraryName +
+                         " is not installed (Debian package libodbcinst2)");
+    const OdbcInst::EntryPoints& entry = m_library.entryPoints();
+    require(entry.getPrivateProfileString, "SQLGetPrivateProfileString");
+    require(entry.userIni, "_odbcinst_UserINI");
+    require(entry.systemIni, "_odbcinst_SystemINI");
+    require(entry.systemFilePath, "odbcinst_system_file_path");
+    require(entry.systemFileName, "odbcinst_system_file_name");
 }
 
 std::filesystem::path OdbcIniFiles::userIni() const {
     std::vector<char> buffer(kFileNameMax);
     // Not verified: asking must not create the file.
-    if (!m_userIni(buffer.data(), 0))
+    if (!m_library.entryPoints().userIni(buffer.data(), 0))
         throw SetupError("unixODBC cannot tell where this user's odbc.ini is");
     return buffer.data();
 }
 
 std::filesystem::path OdbcIniFiles::systemIni() const {
     std::vector<char> buffer(kFileNameMax);
-    if (!m_systemIni(buffer.data(), 0))
+    if (!m_library.entryPoints().systemIni(buffer.data(), 0))
         throw SetupError("unixODBC cannot tell where the system's odbc.ini is");
     return buffer.data();
 }
@@ -61,7 +50,8 @@ std::filesystem::path OdbcIniFiles::systemIni() const {
 std::filesystem::path OdbcIniFiles::driversIni() const {
     std::vector<char> folder(kFileNameMax);
     std::vector<char> name(kFileNameMax);
-    return std::filesystem::path(m_systemFilePath(folder.data())) / m_systemFileName(name.data());
+    const OdbcInst::EntryPoints& entry = m_library.entryPoints();
+    return std::filesystem::path(entry.systemFilePath(folder.data())) / entry.systemFileName(name.data());
 }
 
 std::string OdbcIniFiles::sectionList(DsnScope scope) const {
@@ -72,8 +62,8 @@ std::string OdbcIniFiles::sectionList(DsnScope scope) const {
     if (!std::filesystem::is_regular_file(file, ec))
         return {};
     std::vector<char> buffer(1 << 16);
-    const int n = m_getProfileString(nullptr, nullptr, "", buffer.data(), static_cast<int>(buffer.size()),
-                                     file.c_str());
+    const int n = m_library.entryPoints().getPrivateProfileString(
+        nullptr, nullptr, "", buffer.data(), static_cast<int>(buffer.size()), file.c_str());
     return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
 }
 

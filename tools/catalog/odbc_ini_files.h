@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/odbcinst.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,10 +17,7 @@ enum class DsnScope { User, System };
 /// time, as the program does; throws SetupError when it cannot be loaded.
 class OdbcIniFiles {
 public:
-    explicit OdbcIniFiles(const std::string& libraryName = "libodbcinst.so.2");
-    ~OdbcIniFiles();
-    OdbcIniFiles(const OdbcIniFiles&) = delete;
-    OdbcIniFiles& operator=(const OdbcIniFiles&) = delete;
+    explicit OdbcIniFiles(const std::string& libraryName = OdbcInst::kDefaultName);
 
     /// The user's odbc.ini ($ODBCINI, else in the home folder of the password database).
     [[nodiscard]] std::filesystem::path userIni() const;
@@ -35,19 +34,9 @@ public:
     [[nodiscard]] std::optional<std::filesystem::path> definitionOf(std::string_view dsn) const;
 
 private:
-    using GetProfileFn = int (*)(const char*, const char*, const char*, char*, int, const char*);
-    using IniPathFn = int (*)(char*, int);
-    using FilePartFn = char* (*)(char*);
-
     [[nodiscard]] std::string sectionList(DsnScope scope) const;
-    void* symbol(const char* name);
 
-    void* m_handle = nullptr;
-    GetProfileFn m_getProfileString = nullptr;
-    IniPathFn m_userIni = nullptr;
-    IniPathFn m_systemIni = nullptr;
-    FilePartFn m_systemFilePath = nullptr;
-    FilePartFn m_systemFileName = nullptr;
+    OdbcInst m_library;
 };
 
 } // namespace brovix::catalog

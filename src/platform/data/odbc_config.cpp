@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <optional>
 #include <pwd.h>
@@ -42,23 +41,11 @@ bool exists(const std::string& path) {
 
 } // namespace
 
-OdbcInstLibrary::OdbcInstLibrary(const std::string& libraryName) {
-    m_handle = dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle)
+OdbcInstLibrary::OdbcInstLibrary(const std::string& libraryName) : m_library(libraryName) {
+    // SQLGetConfigMode and odbcinst_system_file_path are unixODBC's own;
+    // should one be missing, its default stands in.
+    if (!m_library.loaded() || !m_library.entryPoints().getPrivateProfileString)
         throw ComponentsMissingError();
-    m_getProfileString = reinterpret_cast<GetProfileFn>(dlsym(m_handle, "SQLGetPrivateProfileString"));
-    if (!m_getProfileString) {
-        dlclose(m_handle);
-        throw ComponentsMissingError();
-    }
-    // Both are unixODBC's own; should one be missing, its default stands in.
-    m_getConfigMode = reinterpret_cast<GetConfigModeFn>(dlsym(m_handle, "SQLGetConfigMode"));
-    m_systemFilePath = reinterpret_cast<SystemFilePathFn>(dlsym(m_handle, "odbcinst_system_file_path"));
-}
-
-OdbcInstLibrary::~OdbcInstLibrary() {
-    if (m_handle)
-        dlclose(m_handle);
 }
 
 std::optional<std::string> OdbcInstLibrary::fileToRead(std::string_view file) const {
@@ -72,17 +59,18 @@ std::optional<std::string> OdbcInstLibrary::fileToRead(std::string_view file) co
     // system's. The program writes no files: where the user has none, the
     // look-up reads the system's alone, by its path, which is all it would
     // find anyway.
+    const OdbcInst::EntryPoints& entry = m_library.entryPoints();
     unsigned short mode = kBothDsn;
-    if (m_getConfigMode)
-        m_getConfigMode(&mode);
+    if (entry.getConfigMode)
+        entry.getConfigMode(&mode);
     if (mode == kSystemDsn || exists(userOdbcIni()))
         return name;
     if (mode == kUserDsn)
         return std::nullopt;
     std::string folder;
-    if (m_systemFilePath) {
+    if (entry.systemFilePath) {
         std::vector<char> buffer(8192, '\0');
-        if (const char* path = m_systemFilePath(buffer.data()))
+        if (const char* path = entry.systemFilePath(buffer.data()))
             folder = path;
     } else if (const char* named = std::getenv("ODBCSYSINI")) {
         folder = named;
@@ -105,8 +93,9 @@ std::string OdbcInstLibrary::profileString(std::string_view section, std::string
     const std::string k(key);
     std::vector<char> buffer(4096);
     for (;;) {
-        const int n = m_getProfileString(s.c_str(), k.empty() ? nullptr : k.c_str(), "", buffer.data(),
-                                         static_cast<int>(buffer.size()), f->c_str());
+        const int n = m_library.entryPoints().getPrivateProfileString(
+            s.c_str(), k.empty() ? nullptr : k.c_str(), "", buffer.data(), static_cast<int>(buffer.size()),
+            f->c_str());
         if (n < 0)
             return {};
         // A full buffer may mean a cut value: try again with more room.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/odbcinst.h"
 #include "platform/data/connection_string.h"
 
 #include <memory>
@@ -14,14 +15,11 @@ namespace brovix::data {
 /// instead of the program failing to start.
 class OdbcInstLibrary {
 public:
-    static constexpr const char* kDefaultName = "libodbcinst.so.2";
+    static constexpr const char* kDefaultName = OdbcInst::kDefaultName;
 
     /// Loads `libraryName`; throws ComponentsMissingError when it or one of
     /// its functions cannot be loaded.
     explicit OdbcInstLibrary(const std::string& libraryName = kDefaultName);
-    ~OdbcInstLibrary();
-    OdbcInstLibrary(const OdbcInstLibrary&) = delete;
-    OdbcInstLibrary& operator=(const OdbcInstLibrary&) = delete;
 
     /// SQLGetPrivateProfileString: `key` of `section` in `file` ("odbc.ini"
     /// reads the user's and the system's data sources, "odbcinst.ini" the
@@ -32,18 +30,11 @@ public:
                                             std::string_view file) const;
 
 private:
-    using GetProfileFn = int (*)(const char*, const char*, const char*, char*, int, const char*);
-    using GetConfigModeFn = int (*)(unsigned short*);
-    using SystemFilePathFn = char* (*)(char*);
-
     /// The file a look-up of `file` reads: `file` itself, the system's
     /// odbc.ini by its path when the user has none, or nothing to read.
     [[nodiscard]] std::optional<std::string> fileToRead(std::string_view file) const;
 
-    void* m_handle = nullptr;
-    GetProfileFn m_getProfileString = nullptr;
-    GetConfigModeFn m_getConfigMode = nullptr;
-    SystemFilePathFn m_systemFilePath = nullptr;
+    OdbcInst m_library;
 };
 
 /// An ODBC data source as configured: its driver and its own settings.

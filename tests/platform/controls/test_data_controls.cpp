@@ -6,7 +6,7 @@
 #include "platform/controls/TDBText.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "platform/data/catalog_fixture.h"
+#include "support/catalog_fixture.h"
 
 #include <QTest>
 #include <QTextBlock>

@@ -6,8 +6,8 @@
 #include "platform/controls/TDBText.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "platform/data/catalog_fixture.h"
 #include "platform/forms/TApplication.h"
+#include "support/catalog_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Where the data sets look: Windows paths mapped into the Wine prefix, and
 // the ODBC data source in odbc.ini through unixODBC's odbcinst library.
-#include "platform/data/catalog_fixture.h"
 #include "platform/data/data_error.h"
 #include "platform/data/odbc_config.h"
 #include "platform/data/wine_path.h"
+#include "support/catalog_fixture.h"
 
 #include <QDeadlineTimer>
 #include <QTest>

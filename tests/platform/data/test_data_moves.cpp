@@ -2,7 +2,7 @@
 // what the bound controls and navigators are told.
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "platform/data/catalog_fixture.h"
+#include "support/catalog_fixture.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // way an open fails with the message the user sees.
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "platform/data/catalog_fixture.h"
 #include "platform/data/data_error.h"
 #include "platform/data/read_ahead.h"
 #include "platform/data/reader_protocol.h"
 #include "platform/data/reply_frames.h"
+#include "support/catalog_fixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -7,9 +7,9 @@
 #include "common/contract.h"
 #include "platform/data/TADODataSet.h"
 #include "platform/data/TDataSource.h"
-#include "platform/data/catalog_fixture.h"
-#include "platform/data/private_postgres.h"
 #include "platform/data/read_ahead.h"
+#include "support/catalog_fixture.h"
+#include "support/private_postgres.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // the opener as one untouched argument, and nothing else reaches it at all.
 #include "platform/shell/shell_open.h"
 #include "platform/shell/web_address.h"
-#include "platform/shell/web_test_support.h"
+#include "support/web_test_support.h"
 
 #include <QTest>
 

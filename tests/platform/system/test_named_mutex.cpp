@@ -1,6 +1,6 @@
 #include "platform/system/com.h"
 #include "platform/system/named_mutex.h"
-#include "platform/system/process_helpers.h"
+#include "support/process_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/data/catalog_fixture.h"
+#include "support/catalog_fixture.h"
 
 #include "catalog/jet4_writer.h"
 

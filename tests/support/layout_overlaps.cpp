@@ -1,4 +1,4 @@
-#include "app/layout_overlaps.h"
+#include "support/layout_overlaps.h"
 
 #include "platform/controls/std_controls.h"
 

@@ -1,4 +1,4 @@
-#include "platform/shell/web_test_support.h"
+#include "support/web_test_support.h"
 
 #include "platform/shell/shell_open.h"
 

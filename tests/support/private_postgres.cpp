@@ -1,4 +1,4 @@
-#include "platform/data/private_postgres.h"
+#include "support/private_postgres.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
