@@ -33,6 +33,26 @@ struct DateTime {
 /// One cell. std::monostate is NULL; std::string is UTF-8 text (Text and Memo).
 using Value = std::variant<std::monostate, std::string, std::int32_t, double, Currency, DateTime, bool>;
 
+/// The index in Value of the alternative a column of `type` holds.
+constexpr std::size_t valueIndexOf(ColumnType type) {
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        return 1;
+    case ColumnType::Long:
+        return 2;
+    case ColumnType::Double:
+        return 3;
+    case ColumnType::Currency:
+        return 4;
+    case ColumnType::DateTime:
+        return 5;
+    case ColumnType::Boolean:
+        return 6;
+    }
+    return 0;
+}
+
 struct Column {
     std::string name; ///< kept exactly as given: letter case and blanks
     ColumnType type = ColumnType::Text;

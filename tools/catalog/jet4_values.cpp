@@ -52,26 +52,6 @@ const char* valueKind(const Value& value) {
     }
 }
 
-// The value alternative each column type takes.
-std::size_t expectedIndex(ColumnType type) {
-    switch (type) {
-    case ColumnType::Text:
-    case ColumnType::Memo:
-        return 1;
-    case ColumnType::Long:
-        return 2;
-    case ColumnType::Double:
-        return 3;
-    case ColumnType::Currency:
-        return 4;
-    case ColumnType::DateTime:
-        return 5;
-    case ColumnType::Boolean:
-        return 6;
-    }
-    return 0;
-}
-
 std::vector<std::uint8_t> leBytes(std::uint64_t bits, std::size_t size) {
     std::vector<std::uint8_t> out(size);
     for (std::size_t i = 0; i < size; ++i) {
@@ -133,7 +113,7 @@ std::optional<std::vector<std::uint8_t>> encodeCell(const CellPlace& place, cons
         cell.present = false;
         return std::nullopt;
     }
-    if (value.index() != expectedIndex(type)) {
+    if (value.index() != valueIndexOf(type)) {
         place.fail(std::string("expected a ") + typeName(type) + " value, got " + valueKind(value));
     }
     switch (type) {

@@ -52,26 +52,6 @@ void checkNames(const std::vector<Table>& tables, SqlDialect dialect) {
     }
 }
 
-/// The value kind each column type holds (the index in Value).
-std::size_t valueIndex(ColumnType type) {
-    switch (type) {
-    case ColumnType::Text:
-    case ColumnType::Memo:
-        return 1;
-    case ColumnType::Long:
-        return 2;
-    case ColumnType::Double:
-        return 3;
-    case ColumnType::Currency:
-        return 4;
-    case ColumnType::DateTime:
-        return 5;
-    case ColumnType::Boolean:
-        return 6;
-    }
-    return 1;
-}
-
 /// SQLite has no exact decimals: an amount with a fraction is kept as a
 /// floating-point number, which holds 15 significant digits for certain.
 constexpr int kSqliteAmountDigits = 15;
@@ -104,7 +84,7 @@ void checkValues(const Table& table, SqlDialect dialect) {
             };
             if (std::holds_alternative<std::monostate>(value))
                 continue;
-            if (value.index() != valueIndex(table.columns[c].type))
+            if (value.index() != valueIndexOf(table.columns[c].type))
                 fail("the value is not of the column's type");
             if (const auto* s = std::get_if<std::string>(&value)) {
                 if (!text::utf8ToUtf16(*s))
