@@ -5,13 +5,18 @@
 //   allocation is a fault.
 // - odd: the rest describes a table (below), which is written with the
 //   readers' own frame writers and must come back exactly.
+// Either way, the reply read frame by frame as the read-ahead takes it, then
+// the rest at once, must end exactly as the reply read at once.
 #include "common/unique_fd.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/data/reader_client.h"
 #include "platform/data/reader_protocol.h"
+#include "platform/data/reply_frames.h"
 
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,43 @@ void writeReply(const std::filesystem::path& file, const Described& table) {
     check(rows.finish(), "write");
 }
 
+/// How a reply ended, as text that compares: the failure, or the refusal,
+/// or every value.
+std::string outcome(std::string_view reply, bool aheadFrameByFrame) {
+    namespace data = brovix::data;
+    data::ReplyFrames frames;
+    try {
+        while (aheadFrameByFrame && reply.size() >= 5) {
+            const char tag = reply[0];
+            const std::uint32_t length =
+                wire::getU32(reinterpret_cast<const unsigned char*>(reply.data() + 1));
+            if (!wire::frameLengthAllowed(tag, length) || reply.size() - 5 < length || tag == wire::kDone ||
+                tag == wire::kError)
+                break;
+            data::MemoryReplySource frame(reply.substr(0, 5 + length));
+            check(!frames.next(frame).has_value(), "a whole frame ended the reply");
+            reply.remove_prefix(5 + length);
+        }
+        data::MemoryReplySource rest(reply);
+        std::string text = "end " + std::to_string(static_cast<int>(frames.rest(rest)));
+        if (frames.refusal())
+            return text + " refused " + frames.refusal()->what();
+        const data::RowStore& rows = frames.table().rows;
+        for (std::size_t r = 0; r < rows.rowCount(); ++r)
+            for (std::size_t c = 0; c < rows.columnCount(); ++c)
+                text.append(" ").append(rows.text(r, c));
+        return text;
+    } catch (const data::ReaderFailure& failure) {
+        return std::string("failed ") + failure.what();
+    }
+}
+
+void checkReadAheadFrames(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    check(outcome(reply, true) == outcome(reply, false), "a reply read ahead ends otherwise");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         brovix::fuzz::writeFile(file, rest);
     }
+    checkReadAheadFrames(file);
     const brovix::data::ReaderClient client(BROVIX_FUZZ_REPLY_PUMP, std::chrono::seconds(20),
                                             std::chrono::milliseconds(0));
     try {

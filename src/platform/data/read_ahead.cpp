@@ -4,6 +4,7 @@
 #include "platform/data/odbc_config.h"
 #include "platform/data/reader_process.h"
 #include "platform/data/reader_protocol.h"
+#include "platform/data/reply_frames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -198,6 +199,7 @@ void ReadAhead::sendJob(Runner& runner, std::size_t job) {
     runner.connected = false;
     runner.scanned = 0;
     runner.process.buffered().clear();
+    runner.process.framesRead() = {};
     runner.sentAt = runner.heardAt = Clock::now();
     if (runner.source == kNoSource) {
         readers::sendRequest(runner.process, ReaderClient::tableRequest(read.file, read.table, read.maxRows));
@@ -261,8 +263,6 @@ bool ReadAhead::receive(Runner& runner) {
     std::size_t taken = 0;
     while (taken < kTurn) {
         const ssize_t n = ::recv(runner.process.socket(), m_chunk.get(), kChunk, MSG_DONTWAIT);
-        if (n > 0)
-            bytes.append(m_chunk.get(), static_cast<std::size_t>(n));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -271,17 +271,29 @@ bool ReadAhead::receive(Runner& runner) {
             readerEnded(runner);
             return false;
         }
+        bytes.append(m_chunk.get(), static_cast<std::size_t>(n));
         taken += static_cast<std::size_t>(n);
+        runner.heardAt = Clock::now();
+        if (!takeFrames(runner))
+            return true;
     }
     runner.heardAt = Clock::now();
-    // Frame by frame, without looking inside, up to the end of the reply.
+    return true;
+}
+
+bool ReadAhead::takeFrames(Runner& runner) {
+    std::string& bytes = runner.process.buffered();
+    // Each whole frame goes into the table as it comes, so that only a frame
+    // still arriving is held as bytes; the reply's last frame is left for the
+    // data set that takes it.
     while (bytes.size() - runner.scanned >= 5) {
         const auto* head = reinterpret_cast<const unsigned char*>(bytes.data() + runner.scanned);
         const char tag = static_cast<char>(head[0]);
         const std::uint32_t length = wire::getU32(head + 1);
         if (!wire::frameLengthAllowed(tag, length)) {
-            replyComplete(runner, bytes.size()); // the parser tells what is wrong
-            return true;
+            if (takeFrame(runner, bytes.size())) // the parser tells what is wrong
+                replyComplete(runner, bytes.size());
+            return false;
         }
         if (tag == wire::kConnected && length == 0 && runner.source != kNoSource && !runner.connected) {
             runner.connected = true;
@@ -295,26 +307,63 @@ bool ReadAhead::receive(Runner& runner) {
                 connectionRefused(runner, end);
             else
                 replyComplete(runner, end);
-            return true;
+            return false;
         }
+        if (!takeFrame(runner, end))
+            return false;
         runner.scanned = end;
     }
+    // The frame still arriving moves to the front: after a whole frame was
+    // taken, that is less than one read.
+    if (runner.scanned > 0) {
+        bytes.erase(0, runner.scanned);
+        runner.scanned = 0;
+    }
     return true;
+}
+
+bool ReadAhead::takeFrame(Runner& runner, std::size_t end) {
+    const std::string& bytes = runner.process.buffered();
+    MemoryReplySource frame(std::string_view(bytes).substr(runner.scanned, end - runner.scanned));
+    try {
+        if (!runner.process.framesRead().next(frame))
+            return true;
+    } catch (const ReaderFailure& failure) {
+        // A reader that sends a malformed reply is not asked again.
+        runner.process.stop();
+        runner.finished = true;
+        finish(runner.job, failure);
+        if (runner.source != kNoSource)
+            --m_sources[runner.source].running;
+    }
+    return false;
+}
+
+/// What is left of the reply from its next frame on, in a buffer of its own
+/// size: the room the reply arrived through is not kept with it.
+std::string ReadAhead::restOfReply(Runner& runner, std::size_t end) {
+    std::string& bytes = runner.process.buffered();
+    end = std::min(end, bytes.size());
+    std::string rest(bytes, runner.scanned, end - runner.scanned);
+    bytes.erase(runner.scanned);
+    runner.scanned = 0;
+    return rest;
 }
 
 void ReadAhead::replyComplete(Runner& runner, std::size_t end) {
     Job& job = m_jobs[runner.job];
     job.done = true;
+    const bool whole = end == runner.process.buffered().size();
+    std::string rest = restOfReply(runner, end);
     if (runner.source == kNoSource) {
         // The reader ends by itself; its status is checked as the reply is taken.
+        runner.process.buffered() = std::move(rest);
         job.reply.emplace(std::move(runner.process));
         runner.finished = true;
         return;
     }
-    std::string& bytes = runner.process.buffered();
-    const bool whole = end == bytes.size();
-    bytes.resize(std::min(end, bytes.size()));
-    job.reply.emplace(ReaderProcess::finished(runner.process.takeBuffered(), std::nullopt));
+    job.reply.emplace(
+        ReaderProcess::finished(runner.process.takeFramesRead(), std::move(rest), std::nullopt));
     if (!whole) {
         // More than one reply: a reader not to be trusted with another job.
         runner.process.stop();
@@ -347,12 +396,14 @@ void ReadAhead::readerEnded(Runner& runner) {
     Job& job = m_jobs[runner.job];
     job.done = true;
     runner.finished = true;
+    std::string rest = restOfReply(runner, std::string::npos);
     if (runner.source == kNoSource) {
+        runner.process.buffered() = std::move(rest);
         job.reply.emplace(std::move(runner.process));
         return;
     }
     const int status = runner.process.wait();
-    job.reply.emplace(ReaderProcess::finished(runner.process.takeBuffered(), status));
+    job.reply.emplace(ReaderProcess::finished(runner.process.takeFramesRead(), std::move(rest), status));
     --m_sources[runner.source].running;
 }
 

@@ -64,6 +64,9 @@ private:
     void startRunner(std::size_t job, std::size_t source);
     void sendJob(Runner& runner, std::size_t job);
     bool receive(Runner& runner);
+    bool takeFrames(Runner& runner);
+    bool takeFrame(Runner& runner, std::size_t end);
+    static std::string restOfReply(Runner& runner, std::size_t end);
     void replyComplete(Runner& runner, std::size_t end);
     void readerEnded(Runner& runner);
     void timedOut(Runner& runner);

@@ -107,23 +107,19 @@ private:
 /// its wait for another request just as the request went.
 struct EndedUnasked {};
 
-/// A whole reply: the table, or the reader's own account of why there is none.
-struct Reply {
-    TableData table;
-    std::optional<ReaderFailure> refusal;
-};
-
 /// `connectLimit`: for the ODBC reader, how long its driver may take to
-/// connect (0: the reply has no connection phase).
-Reply receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle,
-                   std::chrono::milliseconds connectLimit = {}, std::chrono::milliseconds connectWait = {}) {
-    Reply reply;
+/// connect (0: the reply has no connection phase). The reply goes on from
+/// the frames read ahead, if any.
+ReplyFrames receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle,
+                         std::chrono::milliseconds connectLimit = {},
+                         std::chrono::milliseconds connectWait = {}) {
+    ReplyFrames reply = reader.takeFramesRead();
     auto in = std::make_unique<ReplyReader>(reader.socket(), idle, reader.takeBuffered());
-    if (connectLimit.count() > 0)
+    if (connectLimit.count() > 0 && !reply.connected())
         in->awaitConnection(connectWait, readers::noAnswerText(connectLimit));
     // Any failure below leaves the caller's `reader` to stop and reap a
     // reader still running.
-    switch (readReplyFrames(*in, reply.table, reply.refusal)) {
+    switch (reply.rest(*in)) {
     case ReplyEnd::NotBegun:
         throw EndedUnasked{};
     case ReplyEnd::Cut:
@@ -132,8 +128,9 @@ Reply receiveReply(ReaderProcess& reader, std::chrono::milliseconds idle,
         break;
     }
     // A reader that ran out of time connecting without its driver's text.
-    if (reply.refusal && reply.refusal->kind() == Kind::ConnectTimedOut && reply.refusal->detail().empty())
-        reply.refusal.emplace(Kind::ConnectTimedOut, readers::noAnswerText(connectLimit));
+    std::optional<ReaderFailure>& refusal = reply.refusal();
+    if (refusal && refusal->kind() == Kind::ConnectTimedOut && refusal->detail().empty())
+        refusal.emplace(Kind::ConnectTimedOut, readers::noAnswerText(connectLimit));
     return reply;
 }
 
@@ -186,7 +183,7 @@ std::string ReaderClient::queryRequest(const std::string& connection, const std:
 }
 
 TableData ReaderClient::finishTableReply(ReaderProcess& reader) const {
-    Reply reply;
+    ReplyFrames reply;
     try {
         reply = receiveReply(reader, m_idleTimeout);
     } catch (const EndedUnasked&) {
@@ -195,23 +192,23 @@ TableData ReaderClient::finishTableReply(ReaderProcess& reader) const {
     // The file reader's exit is next to nothing to wait for, and its status
     // is still checked.
     const int status = reader.wait();
-    if (reply.refusal)
-        throw std::move(*reply.refusal);
+    if (reply.refusal())
+        throw std::move(*reply.refusal());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throwForStatus(status);
-    return std::move(reply.table);
+    return std::move(reply.table());
 }
 
 TableData ReaderClient::finishQueryReply(ReaderProcess& reply) const {
-    Reply whole;
+    ReplyFrames whole;
     try {
         whole = receiveReply(reply, m_idleTimeout, m_connectTimeout, connectWait());
     } catch (const EndedUnasked&) {
         throwForStatus(reply.wait());
     }
-    if (whole.refusal)
-        throw std::move(*whole.refusal);
-    return std::move(whole.table);
+    if (whole.refusal())
+        throw std::move(*whole.refusal());
+    return std::move(whole.table());
 }
 
 TableData ReaderClient::readTable(const fs::path& file, const std::string& table,
@@ -236,7 +233,7 @@ TableData ReaderClient::readQuery(const std::string& connection, const std::stri
         const bool reused = kept.has_value();
         ReaderProcess reader = reused ? std::move(*kept) : readers::spawnReader(m_queryProgram, true);
         readers::sendRequest(reader, request);
-        Reply reply;
+        ReplyFrames reply;
         try {
             reply = receiveReply(reader, m_idleTimeout, m_connectTimeout, connectWait());
         } catch (const EndedUnasked&) {
@@ -253,15 +250,15 @@ TableData ReaderClient::readQuery(const std::string& connection, const std::stri
         // The reply is whole. The reader waits for the next data set, or
         // ends: its teardown (the driver freeing its copy of the result, the
         // goodbye to a server) is not worth waiting for.
-        if (reply.refusal && reply.refusal->kind() == Kind::ConnectTimedOut)
-            readers::noteSourceTimedOut(key, reply.refusal->detail());
+        if (reply.refusal() && reply.refusal()->kind() == Kind::ConnectTimedOut)
+            readers::noteSourceTimedOut(key, reply.refusal()->detail());
         if (keep)
             readers::keepReader(std::move(reader), key, m_keepConnection);
         else
             reader.release();
-        if (reply.refusal)
-            throw std::move(*reply.refusal);
-        return std::move(reply.table);
+        if (reply.refusal())
+            throw std::move(*reply.refusal());
+        return std::move(reply.table());
     }
 }
 

@@ -170,9 +170,10 @@ private:
 
 } // namespace
 
-ReaderProcess ReaderProcess::finished(std::string reply, std::optional<int> status) {
+ReaderProcess ReaderProcess::finished(ReplyFrames frames, std::string rest, std::optional<int> status) {
     ReaderProcess process(-1, UniqueFd());
-    process.m_buffered = std::move(reply);
+    process.m_frames = std::move(frames);
+    process.m_buffered = std::move(rest);
     process.m_status = status;
     return process;
 }
@@ -184,7 +185,8 @@ ReaderProcess::~ReaderProcess() {
 
 ReaderProcess::ReaderProcess(ReaderProcess&& other) noexcept
     : m_pid(std::exchange(other.m_pid, -1)), m_socket(std::move(other.m_socket)),
-      m_buffered(std::move(other.m_buffered)), m_status(other.m_status) {}
+      m_buffered(std::move(other.m_buffered)), m_frames(std::move(other.m_frames)), m_status(other.m_status) {
+}
 
 void ReaderProcess::release() {
     m_socket.reset();

@@ -2,6 +2,7 @@
 
 #include "common/unique_fd.h"
 #include "platform/data/reader_client.h"
+#include "platform/data/reply_frames.h"
 
 #include <chrono>
 #include <filesystem>
@@ -17,14 +18,16 @@ namespace brovix::data::readers {
 
 /// A running reader and our end of its socket; the reader is stopped and
 /// reaped with its owner unless it was reaped or released before. It may
-/// carry the bytes of its reply that were read ahead, which are taken before
-/// the socket is read.
+/// carry the part of its reply that was read ahead: the frames already taken
+/// into a table, and the bytes after them, which are taken before the socket
+/// is read.
 class ReaderProcess {
 public:
     ReaderProcess(pid_t pid, UniqueFd socket) : m_pid(pid), m_socket(std::move(socket)) {}
     /// A reply read ahead whole (or up to its reader's end, whose wait status
-    /// is `status`); no process is left to wait for.
-    static ReaderProcess finished(std::string reply, std::optional<int> status);
+    /// is `status`): its first `frames`, then the bytes of the rest; no
+    /// process is left to wait for.
+    static ReaderProcess finished(ReplyFrames frames, std::string rest, std::optional<int> status);
     ~ReaderProcess();
     ReaderProcess(ReaderProcess&& other) noexcept;
     ReaderProcess& operator=(ReaderProcess&&) = delete;
@@ -38,6 +41,9 @@ public:
     /// The bytes read ahead and not yet taken.
     [[nodiscard]] std::string& buffered() { return m_buffered; }
     std::string takeBuffered() { return std::exchange(m_buffered, {}); }
+    /// The frames read ahead, before the bytes buffered.
+    [[nodiscard]] ReplyFrames& framesRead() { return m_frames; }
+    ReplyFrames takeFramesRead() { return std::exchange(m_frames, {}); }
 
     /// Shuts the socket, which ends a reader waiting for another request,
     /// and hands the reader to the lingering list to finish on its own (a
@@ -62,6 +68,7 @@ private:
     pid_t m_pid;
     UniqueFd m_socket;
     std::string m_buffered;
+    ReplyFrames m_frames;
     std::optional<int> m_status;
 };
 

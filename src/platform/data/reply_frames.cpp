@@ -119,63 +119,71 @@ void receiveRows(ReplySource& in, std::uint32_t length, TableData& table,
 
 } // namespace
 
-ReplyEnd readReplyFrames(ReplySource& in, TableData& data, std::optional<ReaderFailure>& refusal) {
-    std::vector<std::uint32_t> lengths;
-    bool haveColumns = false;
-    bool begun = false;
-    for (;;) {
-        char head[5];
-        if (!in.read(head, sizeof head))
-            return begun ? ReplyEnd::Cut : ReplyEnd::NotBegun;
-        begun = true;
-        const char tag = head[0];
-        const std::uint32_t length = wire::getU32(reinterpret_cast<const unsigned char*>(head + 1));
-        if (!wire::frameLengthAllowed(tag, length))
-            throw ReaderFailure(Kind::Failed, "malformed reply");
-        if (tag == wire::kConnected && !haveColumns) {
-            in.connected();
-        } else if (tag == wire::kColumns && !haveColumns) {
-            receiveColumns(in, length, data);
-            haveColumns = true;
-        } else if (tag == wire::kRows && haveColumns) {
-            receiveRows(in, length, data, lengths);
-        } else if (tag == wire::kError && length >= 1) {
-            std::string payload(length, '\0');
-            if (!in.read(payload.data(), length))
-                return ReplyEnd::Cut;
-            std::string detail = payload.substr(1);
-            switch (static_cast<wire::ReaderError>(payload[0])) {
-            case wire::ReaderError::NoTable:
-                refusal.emplace(Kind::NoTable, std::move(detail));
-                break;
-            case wire::ReaderError::CannotOpen:
-                refusal.emplace(Kind::CannotOpen, std::move(detail));
-                break;
-            case wire::ReaderError::Damaged:
-                refusal.emplace(Kind::Damaged, std::move(detail));
-                break;
-            case wire::ReaderError::Driver:
-                refusal.emplace(Kind::Driver, std::move(detail));
-                break;
-            case wire::ReaderError::ConnectTimedOut:
-                refusal.emplace(Kind::ConnectTimedOut, std::move(detail));
-                break;
-            default:
-                refusal.emplace(Kind::Failed, std::move(detail));
-                break;
-            }
-            return ReplyEnd::Whole;
-        } else if (tag == wire::kDone && haveColumns && length == 8) {
-            char count[8];
-            if (!in.read(count, sizeof count))
-                return ReplyEnd::Cut;
-            if (wire::getU64(reinterpret_cast<const unsigned char*>(count)) != data.rows.rowCount())
-                throw ReaderFailure(Kind::Failed, "malformed reply");
-            return ReplyEnd::Whole;
-        } else {
-            throw ReaderFailure(Kind::Failed, "malformed reply");
-        }
+ReplyEnd ReplyFrames::rest(ReplySource& in) {
+    for (;;)
+        if (const std::optional<ReplyEnd> end = next(in))
+            return *end;
+}
+
+std::optional<ReplyEnd> ReplyFrames::next(ReplySource& in) {
+    char head[5];
+    if (!in.read(head, sizeof head))
+        return m_begun ? ReplyEnd::Cut : ReplyEnd::NotBegun;
+    m_begun = true;
+    const char tag = head[0];
+    const std::uint32_t length = wire::getU32(reinterpret_cast<const unsigned char*>(head + 1));
+    if (!wire::frameLengthAllowed(tag, length))
+        throw ReaderFailure(Kind::Failed, "malformed reply");
+    if (tag == wire::kConnected && !m_haveColumns) {
+        m_connected = true;
+        in.connected();
+        return std::nullopt;
     }
+    if (tag == wire::kColumns && !m_haveColumns) {
+        receiveColumns(in, length, m_table);
+        m_haveColumns = true;
+        return std::nullopt;
+    }
+    if (tag == wire::kRows && m_haveColumns) {
+        receiveRows(in, length, m_table, m_lengths);
+        return std::nullopt;
+    }
+    if (tag == wire::kError && length >= 1) {
+        std::string payload(length, '\0');
+        if (!in.read(payload.data(), length))
+            return ReplyEnd::Cut;
+        std::string detail = payload.substr(1);
+        switch (static_cast<wire::ReaderError>(payload[0])) {
+        case wire::ReaderError::NoTable:
+            m_refusal.emplace(Kind::NoTable, std::move(detail));
+            break;
+        case wire::ReaderError::CannotOpen:
+            m_refusal.emplace(Kind::CannotOpen, std::move(detail));
+            break;
+        case wire::ReaderError::Damaged:
+            m_refusal.emplace(Kind::Damaged, std::move(detail));
+            break;
+        case wire::ReaderError::Driver:
+            m_refusal.emplace(Kind::Driver, std::move(detail));
+            break;
+        case wire::ReaderError::ConnectTimedOut:
+            m_refusal.emplace(Kind::ConnectTimedOut, std::move(detail));
+            break;
+        default:
+            m_refusal.emplace(Kind::Failed, std::move(detail));
+            break;
+        }
+        return ReplyEnd::Whole;
+    }
+    if (tag == wire::kDone && m_haveColumns && length == 8) {
+        char count[8];
+        if (!in.read(count, sizeof count))
+            return ReplyEnd::Cut;
+        if (wire::getU64(reinterpret_cast<const unsigned char*>(count)) != m_table.rows.rowCount())
+            throw ReaderFailure(Kind::Failed, "malformed reply");
+        return ReplyEnd::Whole;
+    }
+    throw ReaderFailure(Kind::Failed, "malformed reply");
 }
 
 } // namespace brovix::data

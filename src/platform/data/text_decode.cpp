@@ -3,10 +3,15 @@
 #include "common/text.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace brovix::data {
 
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "code units are read as little-endian words");
 
 /// Turns UTF-16 code units into UTF-8, pairing surrogates.
 class Utf16Sink {
@@ -50,21 +55,62 @@ private:
     char16_t m_high = 0;
 };
 
+/// Where the run of compressed ASCII bytes (none 0, which switches modes)
+/// that starts at `i` ends; eight bytes at a time while it lasts.
+std::size_t compressedAsciiEnd(std::span<const unsigned char> raw, std::size_t i) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    for (std::uint64_t w; i + 8 <= raw.size(); i += 8) {
+        std::memcpy(&w, raw.data() + i, 8);
+        if ((w & kHighs) != 0 || ((w - kOnes) & ~w & kHighs) != 0)
+            break;
+    }
+    while (i < raw.size() && raw[i] != 0 && raw[i] < 0x80)
+        ++i;
+    return i;
+}
+
+/// Where the run of UTF-16 ASCII units that starts at `i` ends; four units
+/// at a time while it lasts.
+std::size_t wideAsciiEnd(std::span<const unsigned char> raw, std::size_t i) {
+    constexpr std::uint64_t kNotAscii = 0xFF80FF80FF80FF80;
+    for (std::uint64_t w; i + 8 <= raw.size(); i += 8) {
+        std::memcpy(&w, raw.data() + i, 8);
+        if ((w & kNotAscii) != 0)
+            break;
+    }
+    while (i + 1 < raw.size() && raw[i + 1] == 0 && raw[i] < 0x80)
+        i += 2;
+    return i;
+}
+
 } // namespace
 
 void appendJet4Text(std::span<const unsigned char> raw, std::string& out) {
+    // Catalog text is mostly ASCII: runs of it are copied in one go, and only
+    // the rest goes unit by unit through the sink.
     Utf16Sink sink(out);
+    const std::size_t size = raw.size();
     std::size_t i = 0;
-    if (raw.size() >= 2 && raw[0] == 0xFF && raw[1] == 0xFE) {
+    if (size >= 2 && raw[0] == 0xFF && raw[1] == 0xFE) {
         bool compressed = true;
         i = 2;
-        while (i < raw.size()) {
+        while (i < size) {
+            if (compressed) {
+                const std::size_t end = compressedAsciiEnd(raw, i);
+                if (end > i) {
+                    sink.flush();
+                    out.append(reinterpret_cast<const char*>(raw.data() + i), end - i);
+                    i = end;
+                    continue;
+                }
+            }
             if (raw[i] == 0) {
                 compressed = !compressed;
                 ++i;
             } else if (compressed) {
                 sink.put(raw[i++]);
-            } else if (i + 1 < raw.size()) {
+            } else if (i + 1 < size) {
                 sink.put(static_cast<char16_t>(raw[i] | (raw[i + 1] << 8)));
                 i += 2;
             } else {
@@ -75,10 +121,21 @@ void appendJet4Text(std::span<const unsigned char> raw, std::string& out) {
         }
         return;
     }
-    out.reserve(out.size() + raw.size() / 2);
-    for (; i + 1 < raw.size(); i += 2)
+    out.reserve(out.size() + size / 2);
+    while (i + 1 < size) {
+        const std::size_t end = wideAsciiEnd(raw, i);
+        if (end > i) {
+            sink.flush();
+            const std::size_t at = out.size();
+            out.resize(at + (end - i) / 2);
+            for (char* to = out.data() + at; i < end; i += 2)
+                *to++ = static_cast<char>(raw[i]);
+            continue;
+        }
         sink.put(static_cast<char16_t>(raw[i] | (raw[i + 1] << 8)));
-    if (i < raw.size()) {
+        i += 2;
+    }
+    if (i < size) {
         sink.flush();
         text::appendUtf8(0xFFFD, out);
     }

@@ -689,10 +689,10 @@ private slots:
         wire::putU64(reply, cells.size() / 2);
 
         MemoryReplySource source(reply);
-        TableData table;
-        std::optional<ReaderFailure> refusal;
-        QVERIFY(readReplyFrames(source, table, refusal) == ReplyEnd::Whole);
-        QVERIFY(!refusal);
+        ReplyFrames frames;
+        QVERIFY(frames.rest(source) == ReplyEnd::Whole);
+        QVERIFY(!frames.refusal());
+        const TableData& table = frames.table();
         QCOMPARE(table.rows.rowCount(), cells.size() / 2);
         for (std::size_t i = 0; i < cells.size(); ++i)
             QVERIFY2(table.rows.text(i / 2, i % 2) == cells[i], qPrintable("cell " + QString::number(i)));

@@ -309,6 +309,16 @@ private slots:
             << QByteArray("\x3d\xd8\x00\xde", 4) << QString::fromUtf16(u"\U0001F600");
         QTest::newRow("lone surrogate") << QByteArray("\x3d\xd8x\0", 4) << QString::fromUtf16(u"\uFFFDx");
         QTest::newRow("odd byte") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\uFFFD");
+        // ASCII runs are copied whole: what stands around them must not be
+        // lost or merged into them.
+        QTest::newRow("surrogate before a compressed run") << QByteArray("\xff\xfe"
+                                                                         "\0\x3d\xd8\0ab",
+                                                                         8)
+                                                           << QString::fromUtf16(u"\uFFFDab");
+        QTest::newRow("runs around wide units") << QByteArray("a\0b\0\x3d\xd8\x00\xde"
+                                                              "c\0\xe9\0d\0",
+                                                              14)
+                                                << QString::fromUtf16(u"ab\U0001F600c\u00e9d");
     }
     void jet4Text() {
         QFETCH(QByteArray, raw);

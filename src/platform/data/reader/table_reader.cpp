@@ -1,6 +1,7 @@
 #include "platform/data/reader/table_reader.h"
 
 #include "common/text.h"
+#include "platform/data/reader/long_value_pages.h"
 #include "platform/data/reader_protocol.h"
 #include "platform/data/text_decode.h"
 #include "platform/data/value_format.h"
@@ -38,7 +39,9 @@ template <typename T> T load(const unsigned char* p) {
 /// Turns the current row of a table into text values.
 class RowConverter {
 public:
-    explicit RowConverter(MdbHandle* mdb) : m_mdb(mdb), m_jet3(IS_JET3(mdb)), m_pageSize(mdb->fmt->pg_size) {}
+    RowConverter(MdbHandle* mdb, const std::string& path)
+        : m_mdb(mdb), m_jet3(IS_JET3(mdb)), m_pageSize(mdb->fmt->pg_size),
+          m_pages(path, static_cast<std::size_t>(mdb->fmt->pg_size), mdb->fmt->row_count_offset) {}
 
     void append(MdbColumn* col, std::string& out) {
         const int type = col->col_type;
@@ -158,10 +161,14 @@ private:
         appendText(m_raw, out);
     }
 
-    /// The long-value row `pointer` names, within the page libmdb read it
-    /// into; false when it cannot be read or is said to lie outside that page
-    /// (a damaged file), whose neighbouring memory is never read as a value.
-    bool longValueRow(std::int32_t pointer, std::span<const unsigned char>& row) const {
+    /// The long-value row `pointer` names, within the page read for it;
+    /// false when it cannot be read or is said to lie outside that page (a
+    /// damaged file), whose neighbouring memory is never read as a value.
+    bool longValueRow(std::int32_t pointer, std::span<const unsigned char>& row) {
+        // Pages of a file with a database key are enciphered: libmdb
+        // deciphers them as it reads.
+        if (m_mdb->f->db_key == 0 && m_pages.usable())
+            return m_pages.row(pointer, row);
         void* buf = nullptr;
         int offset = 0;
         std::size_t rowLength = 0;
@@ -175,6 +182,7 @@ private:
     MdbHandle* m_mdb;
     bool m_jet3;
     ssize_t m_pageSize;
+    LongValuePages m_pages;
     std::vector<unsigned char> m_raw;
 };
 
@@ -222,7 +230,7 @@ bool sendTable(int fd, const std::string& path, const std::string& tableName, st
     if (!wire::writeFrame(fd, wire::kColumns, header))
         return false;
 
-    RowConverter converter(mdb.get());
+    RowConverter converter(mdb.get(), path);
     wire::RowBatches rows(fd);
     while ((maxRows == 0 || rows.rows() < maxRows) && mdb_fetch_row(table.get())) {
         for (MdbColumn* col : columns) {
