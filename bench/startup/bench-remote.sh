@@ -112,9 +112,12 @@ printf 'start-up   loopback %6.3f s   40 ms round trip %6.3f s   ratio %sx\n' "$
 # Round trips: one status through the far proxy, every connection counted
 # once it has closed.
 use far
+# A kept connection closes five seconds after its last data set: the runs
+# above must have closed theirs before the count starts, and this one after.
+sleep 6
 : >"$work/far.trips"
 status_time >/dev/null
-sleep 6 # a kept connection closes after five seconds
+sleep 6
 awk '{ trips += $1; connections += 1 }
      END { printf "round trips for 17 data sets: %d over %d connections (%.1f per data set)\n", trips, connections, trips / 17 }' \
   "$work/far.trips"
