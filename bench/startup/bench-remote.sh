@@ -10,8 +10,9 @@ build=$(cd "${1:?build directory}" && pwd)
 rows=${2:-20000}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/xsession.sh"
+source "$root/scripts/private_postgres.sh"
 
-work=$(mktemp -d)
+source "$root/bench/startup/private_home.sh"
 pids=()
 cleanup() {
   xsession_stop
@@ -20,26 +21,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" WINEPREFIX="$work/home/.wine" ODBCINI="$work/odbc.ini"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 
 # A private server on a Unix socket; the proxies reach it there.
-bin=$(find /usr/lib/postgresql -mindepth 2 -maxdepth 2 -name bin | sort -V | tail -n 1)
-as=()
-mkdir -m 0700 "$work/pg"
-if ((EUID == 0)); then
-  chmod o+x "$work"
-  chown postgres: "$work/pg"
-  as=(setpriv --reuid=postgres --regid=postgres --init-groups)
-fi
-"${as[@]}" "$bin/initdb" -D "$work/pg/data" -U postgres -E UTF8 --locale=C.UTF-8 --auth-local=scram-sha-256 \
-  --auth-host=reject --no-sync >/dev/null
-printf 'local all postgres trust\nlocal all all scram-sha-256\n' >"$work/pg/data/pg_hba.conf"
-"${as[@]}" "$bin/postgres" -D "$work/pg/data" -k "$work/pg" -c listen_addresses= -c fsync=off >"$work/pg.log" 2>&1 &
-pids+=("$!")
-xsession_wait 60 "$bin/pg_isready" -q -h "$work/pg"
-psql=("$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$work/pg")
+private_postgres_start "$work/pg"
+pids+=("$PRIVATE_PG_PID")
+psql=("${PRIVATE_PSQL[@]}")
 "${psql[@]}" -U postgres -c "CREATE ROLE admin LOGIN PASSWORD 'dumelo58'" -c "CREATE DATABASE catalogdb OWNER admin"
 "$build/bin/brovix-demo" synth "$work/synth" "$rows"
 "$build/bin/brovix-catalog" sql --dialect postgresql "$work/synth" |

@@ -9,11 +9,8 @@ rows=${2:-20000}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/xsession.sh"
 
-work=$(mktemp -d)
+source "$root/bench/startup/private_home.sh"
 trap 'xsession_stop; rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" WINEPREFIX="$work/home/.wine" ODBCINI="$work/odbc.ini"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 
 "$build/bin/brovix-demo" synth "$work/synth" "$rows"
 "$build/bin/brovix-catalog" build --password dumelo58 "$work/synth.mdb" "$work/synth" >/dev/null

@@ -14,6 +14,7 @@ set -u -o pipefail
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_ROOT=$(cd "$E2E_DIR/../.." && pwd)
 source "$E2E_ROOT/scripts/xsession.sh"
+source "$E2E_ROOT/scripts/private_postgres.sh"
 
 # Time limits in seconds. Start-up on the demo catalog takes a few seconds; the
 # limits only bound how long a failing test hangs.
@@ -850,29 +851,12 @@ e2e_click_control() {
 
 # --- a private PostgreSQL server ----------------------------------------------
 
-# e2e_start_postgres: a new cluster under $E2E_TMP/pg that listens only on a
-# Unix socket in that folder (E2E_PG_SOCKET, port 5432). The role postgres
-# connects without a password, every other role with its own. The server runs
-# as the postgres system user when the test runs as root, and ends with the
-# test's other processes. E2E_PSQL: psql on that server, ON_ERROR_STOP set.
+# e2e_start_postgres: a private server (scripts/private_postgres.sh) in
+# $E2E_TMP/pg, listening on a Unix socket there (E2E_PG_SOCKET, port 5432); it
+# ends with the test's other processes. E2E_PSQL: psql on that server.
 e2e_start_postgres() {
-  local bin dir="$E2E_TMP/pg" as=()
-  bin=$(find /usr/lib/postgresql -mindepth 2 -maxdepth 2 -name bin 2>/dev/null | sort -V | tail -n 1)
-  [[ -x "$bin/postgres" ]] || e2e_fail "no PostgreSQL server (Debian package postgresql)"
-  mkdir -m 0700 "$dir"
-  if ((EUID == 0)); then
-    # The server's account may pass through the sandbox, not list it.
-    chmod o+x "$E2E_TMP"
-    chown postgres: "$dir"
-    as=(setpriv --reuid=postgres --regid=postgres --init-groups)
-  fi
-  "${as[@]}" "$bin/initdb" -D "$dir/data" -U postgres -E UTF8 --locale=C.UTF-8 --auth-local=scram-sha-256 \
-    --auth-host=reject --no-sync >"$E2E_TMP/initdb.log" 2>&1 || e2e_fail "initdb: $(cat "$E2E_TMP/initdb.log")"
-  printf 'local all postgres trust\nlocal all all scram-sha-256\n' >"$dir/data/pg_hba.conf"
-  "${as[@]}" "$bin/postgres" -D "$dir/data" -k "$dir" -c listen_addresses= -c fsync=off \
-    >"$E2E_TMP/postgres.log" 2>&1 &
-  E2E_PIDS+=("$!")
-  e2e_wait_for 60 "$bin/pg_isready" -q -h "$dir" || e2e_fail "PostgreSQL did not start: $(cat "$E2E_TMP/postgres.log")"
-  E2E_PG_SOCKET=$dir
-  E2E_PSQL=("${as[@]}" "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir")
+  private_postgres_start "$E2E_TMP/pg" 2>"$E2E_TMP/pg.why" || e2e_fail "$(cat "$E2E_TMP/pg.why")"
+  E2E_PIDS+=("$PRIVATE_PG_PID")
+  E2E_PG_SOCKET=$E2E_TMP/pg
+  E2E_PSQL=("${PRIVATE_PSQL[@]}")
 }

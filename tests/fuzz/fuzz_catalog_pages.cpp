@@ -27,19 +27,7 @@ std::string plainDecode(std::span<const unsigned char> raw) {
     const bool toggles = compressed;
     std::string out;
     auto flushUnits = [&] {
-        for (std::size_t k = 0; k < units.size(); ++k) {
-            const char16_t u = units[k];
-            if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units.size() && units[k + 1] >= 0xDC00 &&
-                units[k + 1] <= 0xDFFF) {
-                brovix::text::appendUtf8(0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[k + 1] - 0xDC00u),
-                                         out);
-                ++k;
-            } else if (u >= 0xD800 && u <= 0xDFFF) {
-                brovix::text::appendUtf8(0xFFFD, out);
-            } else {
-                brovix::text::appendUtf8(u, out);
-            }
-        }
+        out += brovix::text::utf16ToUtf8(units);
         units.clear();
     };
     for (std::size_t i = toggles ? 2 : 0; i < raw.size();) {

@@ -330,18 +330,26 @@ std::string lowerTableName(std::string_view name) {
     return lower;
 }
 
-void checkCreate(std::string_view statement, const Table& table) {
-    std::size_t pos = 0;
-    expectText(statement, pos, "CREATE TABLE ");
+/// The table's name in lower case, then " (" and its columns in order, each
+/// followed by its type when `withTypes`; `pos` ends after the last column.
+void expectTableColumns(std::string_view statement, std::size_t& pos, const Table& table, bool withTypes) {
     check(identifierAt(statement, pos) == lowerTableName(table.name), "a table named otherwise");
     expectText(statement, pos, " (");
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         if (c)
             expectText(statement, pos, ", ");
         check(identifierAt(statement, pos) == table.columns[c].name, "a column named otherwise");
-        expectText(statement, pos, " ");
-        expectText(statement, pos, pgType(table.columns[c].type));
+        if (withTypes) {
+            expectText(statement, pos, " ");
+            expectText(statement, pos, pgType(table.columns[c].type));
+        }
     }
+}
+
+void checkCreate(std::string_view statement, const Table& table) {
+    std::size_t pos = 0;
+    expectText(statement, pos, "CREATE TABLE ");
+    expectTableColumns(statement, pos, table, true);
     expectText(statement, pos, ");");
     check(pos == statement.size(), "more after CREATE TABLE");
 }
@@ -349,13 +357,7 @@ void checkCreate(std::string_view statement, const Table& table) {
 void checkCopy(std::string_view statement, const Table& table) {
     std::size_t pos = 0;
     expectText(statement, pos, "COPY ");
-    check(identifierAt(statement, pos) == lowerTableName(table.name), "a table named otherwise");
-    expectText(statement, pos, " (");
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        if (c)
-            expectText(statement, pos, ", ");
-        check(identifierAt(statement, pos) == table.columns[c].name, "a column named otherwise");
-    }
+    expectTableColumns(statement, pos, table, false);
     expectText(statement, pos, ") FROM STDIN;");
     check(pos == statement.size(), "more after COPY");
 }

@@ -273,7 +273,6 @@ bool ReadAhead::receive(Runner& runner) {
         }
         bytes.append(m_chunk.get(), static_cast<std::size_t>(n));
         taken += static_cast<std::size_t>(n);
-        runner.heardAt = Clock::now();
         if (!takeFrames(runner))
             return true;
     }
@@ -291,8 +290,9 @@ bool ReadAhead::takeFrames(Runner& runner) {
         const char tag = static_cast<char>(head[0]);
         const std::uint32_t length = wire::getU32(head + 1);
         if (!wire::frameLengthAllowed(tag, length)) {
-            if (takeFrame(runner, bytes.size())) // the parser tells what is wrong
-                replyComplete(runner, bytes.size());
+            // The parser checks the same length: it refuses the frame and
+            // says why, which ends the reply.
+            takeFrame(runner, bytes.size());
             return false;
         }
         if (tag == wire::kConnected && length == 0 && runner.source != kNoSource && !runner.connected) {
@@ -330,13 +330,17 @@ bool ReadAhead::takeFrame(Runner& runner, std::size_t end) {
             return true;
     } catch (const ReaderFailure& failure) {
         // A reader that sends a malformed reply is not asked again.
-        runner.process.stop();
-        runner.finished = true;
-        finish(runner.job, failure);
-        if (runner.source != kNoSource)
-            --m_sources[runner.source].running;
+        giveUp(runner, failure);
     }
     return false;
+}
+
+void ReadAhead::giveUp(Runner& runner, ReaderFailure failure) {
+    runner.process.stop();
+    runner.finished = true;
+    finish(runner.job, std::move(failure));
+    if (runner.source != kNoSource)
+        --m_sources[runner.source].running;
 }
 
 /// What is left of the reply from its next frame on, in a buffer of its own
@@ -421,11 +425,7 @@ void ReadAhead::timedOut(Runner& runner) {
         source.limit = std::max<std::size_t>(1, --source.running);
         return;
     }
-    runner.process.stop();
-    runner.finished = true;
-    finish(runner.job, ReaderFailure(Kind::TimedOut, {}));
-    if (runner.source != kNoSource)
-        --m_sources[runner.source].running;
+    giveUp(runner, ReaderFailure(Kind::TimedOut, {}));
 }
 
 void ReadAhead::connectionRefused(Runner& runner, std::size_t end) {
@@ -470,10 +470,7 @@ void ReadAhead::sourceTimedOut(std::size_t index, const std::string& text) {
     for (auto& runner : m_runners) {
         if (runner->finished || runner->source != index || runner->connected)
             continue;
-        runner->process.stop();
-        runner->finished = true;
-        --source.running;
-        finish(runner->job, ReaderFailure(Kind::ConnectTimedOut, text));
+        giveUp(*runner, ReaderFailure(Kind::ConnectTimedOut, text));
     }
 }
 

@@ -65,6 +65,8 @@ private:
     void sendJob(Runner& runner, std::size_t job);
     bool receive(Runner& runner);
     bool takeFrames(Runner& runner);
+    /// Takes the frame from runner.scanned to `end` into the reply; false
+    /// when it ends the reply or is refused (the runner then gave up).
     bool takeFrame(Runner& runner, std::size_t end);
     static std::string restOfReply(Runner& runner, std::size_t end);
     void replyComplete(Runner& runner, std::size_t end);
@@ -74,6 +76,8 @@ private:
     void sourceTimedOut(std::size_t source, const std::string& text);
     void nextForRunner(Runner& runner);
     void finish(std::size_t job, ReaderFailure failure);
+    /// Stops the runner's reader; its job fails with `failure`.
+    void giveUp(Runner& runner, ReaderFailure failure);
     [[nodiscard]] Clock::time_point deadline(const Runner& runner) const;
 
     std::string m_connectionString;

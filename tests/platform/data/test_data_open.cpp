@@ -63,6 +63,15 @@ void writeScript(const fs::path& file, const std::string& body) {
     fs::permissions(file, fs::perms::owner_all);
 }
 
+/// Components whose catalog reader is the shell script `body`, kept in the
+/// fixture's folder.
+DataAccessComponents fakeReader(const CatalogFixture& fixture, const std::string& body) {
+    DataAccessComponents components;
+    components.readerProgram = fixture.root() / "fake-reader";
+    writeScript(components.readerProgram, body);
+    return components;
+}
+
 /// Sends this process's stderr to a file while alive; the text is read back.
 class StderrCapture {
 public:
@@ -592,10 +601,8 @@ private slots:
         QFETCH(bool, readAhead);
         CatalogFixture fixture;
         fixture.writeCatalog({productTable("comp", 1)});
-        DataAccessComponents components;
-        components.readerProgram = fixture.root() / "fake-reader";
+        DataAccessComponents components = fakeReader(fixture, script.toStdString());
         components.readerIdleTimeout = std::chrono::milliseconds(300);
-        writeScript(components.readerProgram, script.toStdString());
         std::optional<ReadAhead> ahead;
         if (readAhead)
             ahead.emplace(kCatalogConnectionString, std::vector<std::string>{"select * from comp"},
@@ -629,9 +636,8 @@ private slots:
         QFETCH(QString, reason);
         CatalogFixture fixture;
         fixture.writeCatalog({productTable("comp", 1)});
-        DataAccessComponents components;
-        components.readerProgram = fixture.root() / "fake-reader";
-        writeScript(components.readerProgram, "printf '" + frames.toStdString() + "' >&3");
+        const DataAccessComponents components =
+            fakeReader(fixture, "printf '" + frames.toStdString() + "' >&3");
         RecordingReporter reporter;
         TADODataSet dataSet(&reporter, components);
         dataSet.SetConnectionString(kCatalogConnectionString);
@@ -720,26 +726,24 @@ private slots:
         }
         // Each reader answers once the table after its own has answered:
         // the last table first. The one for t2 crashes when its turn comes.
-        DataAccessComponents components;
-        components.readerProgram = fixture.root() / "fake-reader";
+        DataAccessComponents components =
+            fakeReader(fixture, "table=$(cat <&3 | tr -c 'a-z0-9_' '\\n' | grep -x 't[0-9]*' | tail -n 1)\n"
+                                "n=${table#t}\n"
+                                "i=0\n"
+                                "while [ ! -e " +
+                                    dir.string() +
+                                    "/turn-$n ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                    "echo $table >>" +
+                                    dir.string() +
+                                    "/answered\n"
+                                    "touch " +
+                                    dir.string() +
+                                    "/turn-$((n-1))\n"
+                                    "[ $table = t2 ] && kill -SEGV $$\n"
+                                    "cat " +
+                                    dir.string() + "/reply-$table >&3\n");
         components.readerIdleTimeout = std::chrono::seconds(30);
         components.readAheadFileReaders = kTables; // all at once, or none could answer
-        writeScript(components.readerProgram,
-                    "table=$(cat <&3 | tr -c 'a-z0-9_' '\\n' | grep -x 't[0-9]*' | tail -n 1)\n"
-                    "n=${table#t}\n"
-                    "i=0\n"
-                    "while [ ! -e " +
-                        dir.string() +
-                        "/turn-$n ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
-                        "echo $table >>" +
-                        dir.string() +
-                        "/answered\n"
-                        "touch " +
-                        dir.string() +
-                        "/turn-$((n-1))\n"
-                        "[ $table = t2 ] && kill -SEGV $$\n"
-                        "cat " +
-                        dir.string() + "/reply-$table >&3\n");
 
         // One by one, every turn already come: what the user sees today.
         for (int i = 0; i < kTables; ++i)

@@ -9,6 +9,7 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/read_ahead.h"
 #include "support/catalog_fixture.h"
+#include "support/loopback_socket.h"
 #include "support/private_postgres.h"
 
 #include <QElapsedTimer>
@@ -18,9 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
 #include <optional>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace brovix::data;
@@ -92,40 +91,23 @@ QByteArray firstDifference(std::string_view got, std::string_view expected) {
 /// firewall that swallows its replies.
 class SilentServer {
 public:
-    SilentServer() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_fd, 128) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            qFatal("no silent listener");
-        m_port = ntohs(address.sin_port);
+    SilentServer() : m_socket(brovix::test::bindLoopback(128)) {
+        if (!m_socket.fd.valid())
+            qFatal("no silent listener: %s", std::strerror(errno));
     }
-    ~SilentServer() { ::close(m_fd); }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-    [[nodiscard]] int port() const { return m_port; }
+    [[nodiscard]] int port() const { return m_socket.port; }
 
 private:
-    int m_fd;
-    int m_port = 0;
+    brovix::test::LoopbackSocket m_socket;
 };
 
 int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
     // Without a port the test would point its server at port 0 and fail
     // far from the cause.
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    const brovix::test::LoopbackSocket bound = brovix::test::bindLoopback(0);
+    if (!bound.fd.valid())
         qFatal("no free port on 127.0.0.1: %s", std::strerror(errno));
-    ::close(fd);
-    return ntohs(address.sin_port);
+    return bound.port;
 }
 
 } // namespace
